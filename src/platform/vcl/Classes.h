@@ -1,0 +1,35 @@
+#pragma once
+// The bottom of the component model: objects, components with names and owners,
+// and the event type every handler of the window has.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// A handler takes the component whose event fired; none of ours looks at it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A component owns the components created with it as owner and frees them with itself,
+// in the reverse order of their creation.
+class TComponent : public TObject {
+ public:
+  TComponent(TComponent* Owner, std::string Name);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  const std::string& Name() const { return name_; }
+  TComponent* Owner() const { return owner_; }
+  TComponent* FindComponent(const std::string& name) const;
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<std::unique_ptr<TComponent>> owned_;
+};

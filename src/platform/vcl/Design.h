@@ -1,0 +1,38 @@
+#pragma once
+// The form description: the designed properties of a window and of each of its
+// components, as one table that every front end builds its widgets from.
+
+#include <string>
+#include <vector>
+
+class TObject;
+class TForm;
+
+enum class ComponentKind { Label, Edit, ComboBox, CheckBox, Button, SaveDialog };
+
+// A handler method of a form class, e.g. &TForm1::Button3Click, taken through FormHandler().
+using TFormHandler = void (TForm::*)(TObject* Sender);
+
+template <class Form>
+constexpr TFormHandler FormHandler(void (Form::*handler)(TObject*)) {
+  return static_cast<TFormHandler>(handler);
+}
+
+struct TComponentDesign {
+  const char* Name;
+  ComponentKind Kind;
+  int Left, Top, Width, Height;
+  // The caption or text; for a list its items in order; for a save dialog its filter.
+  std::vector<std::string> Text;
+  bool Enabled;
+  int TabOrder;            // place in the tab order; -1 for a control that takes no focus
+  TFormHandler OnEvent;    // click of a button or check box, change of a list; nullptr for none
+  const char* DefaultExt;  // save dialog only
+};
+
+struct TFormDesign {
+  const char* Caption;
+  int Left, Top;
+  int ClientWidth, ClientHeight;
+  std::vector<TComponentDesign> Components;  // in creation order
+};

@@ -1,0 +1,80 @@
+#pragma once
+// Forms and the application object: creation from the form description, the close
+// query, the message loop and the standard exception handler.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Design.h"
+#include "platform/vcl/Peers.h"
+
+class Platform;
+class TApplication;
+
+class TForm : public TComponent, protected FormEvents {
+ public:
+  // Builds the window and every component of the design, with their designed properties.
+  TForm(TComponent* Owner, const TFormDesign& design);
+  ~TForm() override;
+
+  std::string Caption() const;
+  FormPeer& Peer() const { return *peer_; }
+  const TFormDesign& Design() const { return design_; }
+
+  TNotifyEvent OnCreate;
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+
+  // Runs OnCreate; an exception is shown and creation goes on.
+  void DoCreate() noexcept;
+
+ protected:
+  // The typed reference a form class keeps to one of its components, found by name.
+  template <class T>
+  void Bind(T*& field, const char* name) {
+    field = &dynamic_cast<T&>(*FindComponent(name));
+  }
+
+ private:
+  bool CloseQueryRequested() noexcept override;
+
+  const TFormDesign& design_;
+  std::unique_ptr<FormPeer> peer_;
+};
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(Platform& platform);
+  ~TApplication() override;
+
+  void Initialize();
+  void SetTitle(const std::string& title);
+  const std::string& Title() const { return title_; }
+
+  // Creates the form with the application as owner and runs its creation handler;
+  // the first form created is the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);
+    if (!mainForm_) mainForm_ = reference;
+    reference->DoCreate();
+  }
+  void Run();
+
+  // The standard exception handler: ends the mouse capture, shows the message in the
+  // error box (with a full stop added by the rule) and returns to the loop.
+  void HandleException(const std::exception_ptr& error) noexcept;
+  void ShowException(const std::exception& error) noexcept;
+
+  Platform& Services() const { return platform_; }
+  TForm* MainForm() const { return mainForm_; }
+
+ private:
+  Platform& platform_;
+  std::string title_;
+  TForm* mainForm_ = nullptr;
+};
+
+// The application object, set by the main block (and by tests) for the life of the program.
+extern TApplication* Application;

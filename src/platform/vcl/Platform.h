@@ -1,0 +1,41 @@
+#pragma once
+// Everything the program needs from the system it runs on, behind one class:
+// widgets, the message loop, the error box, the save dialog, the shell and the
+// registry. Each main block picks one implementation; tests use the headless one.
+
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Design.h"
+#include "platform/vcl/Peers.h"
+
+class RegistryApi;
+
+struct SaveDialogRequest {
+  std::string FileName;    // the proposal, already cut to 260 characters
+  std::string DefaultExt;  // ".html"
+  std::string Filter;      // "description|pattern" pairs, as the component holds it
+  int FilterIndex = 1;     // 1-based
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) = 0;
+  virtual std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+                                                         ControlEvents& events) = 0;
+  // Shows the main window at its designed place and dispatches messages until it has closed.
+  virtual void Run(FormPeer& mainForm) = 0;
+
+  // The error box: owned by the application, stop icon, one OK, other windows disabled.
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  virtual void CancelMouseCapture() = 0;
+  // Runs the save dialog modally; true and request.FileName = the full path when a file
+  // was confirmed; false on cancel and on a failure of the dialog itself.
+  virtual bool RunSaveDialog(SaveDialogRequest& request) = 0;
+  // The shell's "open" verb; its failure is not reported and never blocks.
+  virtual void ShellOpen(const std::string& file) = 0;
+  virtual RegistryApi& Registry() = 0;
+};

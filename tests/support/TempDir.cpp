@@ -1,0 +1,74 @@
+#include "support/TempDir.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+namespace {
+std::atomic<unsigned> counter{0};
+}
+
+TempDir::TempDir() {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() /
+                         ("zorbal-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+    std::error_code error;
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  // A test may leave read-only files or folders behind; make them writable first.
+  for (auto it = fs::recursive_directory_iterator(path_, error); !error && it != fs::end(it);
+       it.increment(error)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+  fs::remove_all(path_, error);
+}
+
+std::string TempDir::file(std::string_view name) const {
+  const auto full = (path_ / fs::path(std::u8string(name.begin(), name.end()))).u8string();
+  return std::string(full.begin(), full.end());
+}
+
+CurrentDirectory::CurrentDirectory(const fs::path& dir) : previous_(fs::current_path()) {
+  fs::current_path(dir);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  std::error_code error;
+  fs::current_path(previous_, error);
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void SetReadOnly(const fs::path& file, bool readOnly) {
+  const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(file, write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+}  // namespace testing_support

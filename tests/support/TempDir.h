@@ -1,0 +1,43 @@
+#pragma once
+// Test support: a fresh folder under the system's temporary folder, removed with
+// everything in it when the object goes away, plus small file helpers.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The UTF-8 path of a name inside the folder, as the program's own calls take it.
+  std::string file(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Makes a folder the current directory for the life of the object, then goes back.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::filesystem::path& dir);
+  ~CurrentDirectory();
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+// Clears or sets the write permission bits (the read-only attribute on Windows).
+void SetReadOnly(const std::filesystem::path& file, bool readOnly);
+
+}  // namespace testing_support
