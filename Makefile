@@ -1,0 +1,50 @@
+# The two commands of the README: `make run` and `make test`. Each installs what is
+# missing (scripts/install-deps), configures and builds what it needs, then runs.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps run run-windows test bench fuzz screenshots clean
+
+deps:
+	@scripts/install-deps
+
+# configure-and-build <preset> [targets...]
+define build
+	@cmake --preset $(1) >/dev/null
+	@cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
+endef
+
+run: deps
+	$(call build,linux,zorbal)
+	@build/linux/src/zorbal
+
+run-windows: deps
+	$(call build,win32,zorbal)
+	@scripts/wine-run build/win32/src/zorbal.exe
+
+# Every suite in one CTest run: the native suites under ASan and UBSan, the same suite
+# cross-compiled and run under Wine, the Win32 and Qt window tests and the fuzz smoke runs.
+test: deps
+	$(call build,linux-asan)
+	$(call build,win32)
+	$(call build,linux-fuzz)
+	@scripts/run-tests build/linux-asan build/win32 build/linux-fuzz
+
+bench: deps
+	$(call build,linux-release)
+	@for b in build/linux-release/bench/zorbal_bench*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	$(call build,linux-fuzz)
+	@scripts/run-fuzzers build/linux-fuzz $(FUZZ_SECONDS)
+
+screenshots: deps
+	$(call build,linux,zorbal)
+	$(call build,win32,zorbal)
+	@mkdir -p build/screenshots
+	@scripts/screenshot-linux build/linux/src/zorbal build/screenshots/linux.png
+	@scripts/screenshot-windows build/win32/src/zorbal.exe build/screenshots/windows.png
+
+clean:
+	rm -rf build
