@@ -1,0 +1,66 @@
+#pragma once
+// The handful of registry calls TRegistry is built on, shaped like the advapi32
+// functions they stand for. Every call returns the Windows error code of the
+// call it mirrors (kErrorSuccess, 0, when it worked). Two backends: advapi32
+// (win32/) and a file of our own on Linux (store/).
+//
+// Text is UTF-8, and so is the data of the string types (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ): the backends show a value as an ANSI caller of the registry
+// sees it, with UTF-8 as the code page. Sizes, and the kErrorMoreData rule of a
+// buffer that is too small, are reckoned on those UTF-8 bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// An open key. Only the backend that handed it out knows what it stands for.
+enum class RegKey : std::uintptr_t { None = 0 };
+
+// The root of every path: HKEY_CURRENT_USER (the same number as on Windows).
+inline constexpr RegKey kCurrentUserKey = static_cast<RegKey>(0x80000001u);
+
+// Value types, with the numbers Windows gives them.
+inline constexpr std::uint32_t kRegNone = 0;
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+inline constexpr std::uint32_t kRegMultiSz = 7;
+inline constexpr std::uint32_t kRegQword = 11;
+
+// The Windows error codes the backends return.
+inline constexpr long kErrorSuccess = 0;
+inline constexpr long kErrorFileNotFound = 2;
+inline constexpr long kErrorAccessDenied = 5;
+inline constexpr long kErrorInvalidHandle = 6;
+inline constexpr long kErrorInvalidParameter = 87;
+inline constexpr long kErrorMoreData = 234;
+inline constexpr long kErrorBadDatabase = 1009;  // ERROR_BADDB: the store file cannot be parsed
+
+class RegistryApi {
+ public:
+  virtual ~RegistryApi() = default;
+
+  // RegCreateKeyEx (no class, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, default
+  // security): opens `path` below `parent` (an open key or kCurrentUserKey),
+  // creating every missing key on the way. `key` is set only on success.
+  virtual long CreateKey(RegKey parent, std::string_view path, RegKey& key) = 0;
+  // RegOpenKeyEx with KEY_ALL_ACCESS: the same, creating nothing.
+  virtual long OpenKey(RegKey parent, std::string_view path, RegKey& key) = 0;
+  // RegQueryValueEx. `type`, `data` and `size` may each be null (size may be
+  // null only when data is). With data, *size is the room in the buffer on the
+  // way in; on the way out it is the size of the value's data, also when the
+  // call fails with kErrorMoreData because the room was too small.
+  virtual long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
+                          std::uint32_t* size) = 0;
+  // RegSetValueEx: creates or replaces the value, type and all.
+  virtual long SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                        std::string_view data) = 0;
+  // RegCloseKey.
+  virtual long CloseKey(RegKey key) = 0;
+
+  // What the last failed call could not say with its code alone, for a second
+  // line of the message the user sees ("<file>, line 7: <what is wrong>"), or
+  // "" when there is nothing to add. A key opened successfully clears it.
+  virtual std::string LastErrorDetail() const = 0;
+};

@@ -1,0 +1,107 @@
+#include "platform/registry/TRegistry.h"
+
+#include <cstring>
+
+namespace {
+
+// The run-time's messages, with the value's name in the case the caller gave it.
+constexpr const char* kSetFailed = "Failed to set data for '%s'";
+constexpr const char* kGetFailed = "Failed to get data for '%s'";
+constexpr const char* kBadType = "Invalid data type for '%s'";
+
+std::string Format(std::string_view format, const std::string& name) {
+  const auto at = format.find("%s");
+  return std::string(format.substr(0, at)) + name + std::string(format.substr(at + 2));
+}
+
+}  // namespace
+
+TRegistry::TRegistry(RegistryApi& api) : api_(api), currentKey_(RegKey::None, KeyTraits{&api}) {}
+
+TRegistry::~TRegistry() = default;
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  std::string_view path = key;
+  RegKey base = currentKey_ ? currentKey_.get() : kCurrentUserKey;
+  if (!path.empty() && path.front() == '\\') {
+    path.remove_prefix(1);
+    base = kCurrentUserKey;
+  }
+  RegKey opened = RegKey::None;
+  const long result =
+      canCreate ? api_.CreateKey(base, path, opened) : api_.OpenKey(base, path, opened);
+  // Either way the key before is done with: a failed open leaves no key current.
+  currentKey_.reset(result == kErrorSuccess ? opened : RegKey::None);
+  return result == kErrorSuccess;
+}
+
+bool TRegistry::ValueExists(const std::string& name) {
+  if (!currentKey_) return false;
+  std::uint32_t type = 0;
+  std::uint32_t size = 0;
+  return api_.QueryValue(currentKey_.get(), name, &type, nullptr, &size) == kErrorSuccess;
+}
+
+int TRegistry::ReadInteger(const std::string& name) {
+  std::uint32_t type = kRegNone;
+  unsigned char buffer[4] = {};
+  std::uint32_t size = sizeof buffer;
+  if (!currentKey_ ||
+      api_.QueryValue(currentKey_.get(), name, &type, buffer, &size) != kErrorSuccess) {
+    Raise(kGetFailed, name, true);
+  }
+  if (type != kRegDword) Raise(kBadType, name, false);
+  // A REG_DWORD shorter than 4 bytes reads with its missing high bytes as zero.
+  const std::uint32_t bits = static_cast<std::uint32_t>(buffer[0]) |
+                             static_cast<std::uint32_t>(buffer[1]) << 8 |
+                             static_cast<std::uint32_t>(buffer[2]) << 16 |
+                             static_cast<std::uint32_t>(buffer[3]) << 24;
+  return static_cast<int>(bits);
+}
+
+std::string TRegistry::ReadString(const std::string& name) {
+  if (!currentKey_) return "";
+  std::uint32_t size = 0;
+  if (api_.QueryValue(currentKey_.get(), name, nullptr, nullptr, &size) != kErrorSuccess ||
+      size == 0) {
+    return "";
+  }
+  std::string data(size, '\0');
+  std::uint32_t type = kRegNone;
+  if (api_.QueryValue(currentKey_.get(), name, &type, data.data(), &size) != kErrorSuccess) {
+    Raise(kGetFailed, name, true);
+  }
+  if (type != kRegSz && type != kRegExpandSz) Raise(kBadType, name, false);
+  data.resize(std::strlen(data.c_str()));
+  return data;
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  SetData(name, kRegSz, std::string_view(value.c_str(), value.size() + 1));
+}
+
+void TRegistry::WriteInteger(const std::string& name, int value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  const char data[4] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8 & 0xFF),
+                        static_cast<char>(bits >> 16 & 0xFF), static_cast<char>(bits >> 24)};
+  SetData(name, kRegDword, std::string_view(data, sizeof data));
+}
+
+void TRegistry::CloseKey() { currentKey_.reset(); }
+
+void TRegistry::SetData(const std::string& name, std::uint32_t type, std::string_view data) {
+  if (!currentKey_ || api_.SetValue(currentKey_.get(), name, type, data) != kErrorSuccess) {
+    Raise(kSetFailed, name, true);
+  }
+}
+
+void TRegistry::Raise(const char* format, const std::string& name, bool withDetail) const {
+  std::string message = Format(format, name);
+  // The first line is the run-time's message as it always was; a backend that
+  // knows more (the store's file and line) adds it on a line of its own.
+  if (withDetail) {
+    const std::string detail = api_.LastErrorDetail();
+    if (!detail.empty()) message += "\n" + detail;
+  }
+  throw ERegistryException(message);
+}
