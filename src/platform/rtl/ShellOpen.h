@@ -1,0 +1,8 @@
+#pragma once
+// Hands a file to the desktop's "open" action (the default browser for HTML).
+
+#include <string>
+
+// Windows: ShellExecuteW "open". Linux: xdg-open, started and left to run.
+// Whether it worked is not reported; it never throws.
+void ShellOpen(const std::string& file);

@@ -1,0 +1,56 @@
+#pragma once
+// A text file with the Windows run-time's semantics: opened for reading (it must
+// exist) or for writing (created or truncated), in both cases sharing read
+// access only; lines end with CR LF on output and follow LineReader's rules on
+// input. Every operation is tested as it happens: a failure throws EInOutError
+// with the Windows error code of the failed call and InOutErrorMessage's text.
+// A failure of an open file releases it before the exception leaves, so the
+// next Rewrite or Reset of the same path can open it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/TextOutput.h"
+
+class LineReader;
+
+class TextFile final : public TextOutput {
+ public:
+  TextFile();
+  ~TextFile() override;  // closes quietly if still open
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Creates or truncates `path` (UTF-8) for writing. An open file is closed first.
+  void Rewrite(const std::string& path);
+  // Opens the existing file `path` (UTF-8) for reading. An open file is closed first.
+  void Reset(const std::string& path);
+
+  // Output: the bytes of the line and CR LF, buffered.
+  void WriteLn(std::string_view line) override;
+
+  // Input.
+  bool Eof();
+  std::string ReadLn();
+
+  // Writes out what is buffered and closes the file; both are tested.
+  void CloseFile();
+  bool IsOpen() const;
+
+ private:
+  class HandleSource;
+  enum class Mode { Closed, Input, Output };
+
+  void Flush();
+  void Release() noexcept;
+  [[noreturn]] void Fail(int code);
+  void RequireMode(Mode mode) const;
+
+  Mode mode_ = Mode::Closed;
+  std::intptr_t handle_;
+  std::string pending_;  // output not yet handed to the system
+  std::unique_ptr<HandleSource> source_;
+  std::unique_ptr<LineReader> reader_;
+};
