@@ -18,6 +18,14 @@ constexpr TFormHandler FormHandler(void (Form::*handler)(TObject*)) {
   return static_cast<TFormHandler>(handler);
 }
 
+// The close-query handler of a form class, e.g. &TForm1::FormCloseQuery, also through FormHandler().
+using TCloseQueryHandler = void (TForm::*)(TObject* Sender, bool& CanClose);
+
+template <class Form>
+constexpr TCloseQueryHandler FormHandler(void (Form::*handler)(TObject*, bool&)) {
+  return static_cast<TCloseQueryHandler>(handler);
+}
+
 struct TComponentDesign {
   const char* Name;
   ComponentKind Kind;
@@ -28,6 +36,7 @@ struct TComponentDesign {
   int TabOrder;            // place in the tab order; -1 for a control that takes no focus
   TFormHandler OnEvent;    // click of a button or check box, change of a list; nullptr for none
   const char* DefaultExt;  // save dialog only
+  int FilterIndex = 1;     // save dialog only: the filter entry chosen at first, from 1
 };
 
 struct TFormDesign {
@@ -35,4 +44,6 @@ struct TFormDesign {
   int Left, Top;
   int ClientWidth, ClientHeight;
   std::vector<TComponentDesign> Components;  // in creation order
+  TFormHandler OnCreate = nullptr;            // runs once every component exists
+  TCloseQueryHandler OnCloseQuery = nullptr;  // asked before the window closes
 };

@@ -43,6 +43,7 @@ class TForm : public TComponent, protected FormEvents {
   std::unique_ptr<FormPeer> peer_;
 };
 
+// Constructing the application object makes it `Application` until it is destroyed.
 class TApplication : public TComponent {
  public:
   explicit TApplication(Platform& platform);
@@ -74,7 +75,8 @@ class TApplication : public TComponent {
   Platform& platform_;
   std::string title_;
   TForm* mainForm_ = nullptr;
+  TApplication* previous_;
 };
 
-// The application object, set by the main block (and by tests) for the life of the program.
+// The application object: the one TApplication alive (made by the main block, or by a test).
 extern TApplication* Application;

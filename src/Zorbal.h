@@ -1,0 +1,8 @@
+#pragma once
+// The start-up both main blocks share, so that each of them only picks its platform.
+
+class Platform;
+
+// Initialises the application over `platform`, titles it, creates the main window and runs
+// the message loop until that window has closed. Returns the process's exit code.
+int RunZorbal(Platform& platform);
