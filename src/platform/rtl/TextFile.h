@@ -4,8 +4,10 @@
 // access only; lines end with CR LF on output and follow LineReader's rules on
 // input. Every operation is tested as it happens: a failure throws EInOutError
 // with the Windows error code of the failed call and InOutErrorMessage's text.
-// A failure of an open file releases it before the exception leaves, so the
-// next Rewrite or Reset of the same path can open it.
+// A failed read, write or close releases the file before the exception leaves,
+// so the next Rewrite or Reset of the same path can open it. Using a file in the
+// wrong state raises the run-time's own codes: 103 (not open), 104 (not open
+// for input), 105 (not open for output).
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +51,7 @@ class TextFile final : public TextOutput {
   void RequireMode(Mode mode) const;
 
   Mode mode_ = Mode::Closed;
-  std::intptr_t handle_;
+  std::intptr_t handle_;  // a file_api::NativeHandle
   std::string pending_;  // output not yet handed to the system
   std::unique_ptr<HandleSource> source_;
   std::unique_ptr<LineReader> reader_;

@@ -1,0 +1,33 @@
+#pragma once
+// Internal: the few file calls TextFile is built on, shaped like the kernel32
+// ones. Every call returns 0 or the Windows error code of the failure (the
+// POSIX body turns errno into the code that the same failure gives on Windows).
+// Bodies: FileApi_win32.cpp, FileApi_posix.cpp; CMake links the platform's one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace file_api {
+
+// A HANDLE on Windows, a file descriptor elsewhere; -1 is no handle in both.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle kNoHandle = -1;
+
+inline constexpr int kErrorSharingViolation = 32;
+
+enum class Access { Read, Write };
+
+// Read: the file must exist. Write: created, or truncated when it exists.
+// Both share read access only: a read open fails with 32 while anyone holds the
+// file for writing, a write open while anyone holds it at all. A failed open
+// leaves an existing file as it was. `handle` is set only on success.
+int Open(const std::string& path, Access access, NativeHandle& handle);
+// Reads up to `size` bytes; `done` is 0 only at the end of the file.
+int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done);
+// Writes all `size` bytes.
+int Write(NativeHandle handle, const char* data, std::size_t size);
+// Closes the handle, also when it reports a failure.
+int Close(NativeHandle handle);
+
+}  // namespace file_api

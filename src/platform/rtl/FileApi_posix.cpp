@@ -1,0 +1,157 @@
+// POSIX body of file_api: only code for POSIX systems here. It gives the
+// Windows semantics the program was written for: share modes as
+// open-file-description locks, and errno turned into Windows error codes.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+#include "platform/rtl/FileApi.h"
+
+namespace file_api {
+
+namespace {
+
+// Windows error codes used below.
+constexpr int kErrorGenFailure = 31;  // for an errno with no closer Windows counterpart
+
+struct ErrnoCode {
+  int error;
+  int code;
+};
+
+// The one table from errno to the Windows code of the same failure. ENOENT
+// is 2 here; Open makes it 3 when it is the folder that is missing, as Windows
+// does. A lock conflict is not an errno matter: Open reports it as 32 itself.
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, 2},          // ERROR_FILE_NOT_FOUND
+    {ENOTDIR, 3},         // ERROR_PATH_NOT_FOUND: a part of the path is not a folder
+    {EMFILE, 4},          // ERROR_TOO_MANY_OPEN_FILES
+    {ENFILE, 4},
+    {EACCES, 5},          // ERROR_ACCESS_DENIED
+    {EPERM, 5},
+    {EROFS, 5},
+    {EISDIR, 5},
+    {ETXTBSY, 32},        // ERROR_SHARING_VIOLATION: a running program's image
+    {EBADF, 6},           // ERROR_INVALID_HANDLE
+    {ENOMEM, 8},          // ERROR_NOT_ENOUGH_MEMORY
+    {EEXIST, 80},         // ERROR_FILE_EXISTS
+    {EINVAL, 87},         // ERROR_INVALID_PARAMETER
+    {ENOSPC, 112},        // ERROR_DISK_FULL
+    {EDQUOT, 112},
+    {EBUSY, 170},         // ERROR_BUSY
+    {ENAMETOOLONG, 206},  // ERROR_FILENAME_EXCED_RANGE
+    {EFBIG, 223},         // ERROR_FILE_TOO_LARGE
+    {EIO, 1117},          // ERROR_IO_DEVICE
+    {ENXIO, 21},          // ERROR_NOT_READY: a device without a medium or a reader
+    {ENODEV, 21},
+    {ELOOP, 1921},        // ERROR_CANT_RESOLVE_FILENAME: too many symbolic links
+};
+
+int CodeFromErrno(int error) {
+  const auto* found = std::find_if(std::begin(kErrnoCodes), std::end(kErrnoCodes),
+                                   [error](const ErrnoCode& entry) { return entry.error == error; });
+  return found != std::end(kErrnoCodes) ? found->code : kErrorGenFailure;
+}
+
+// Windows tells a missing file (2) from a missing folder (3); ENOENT does not.
+int MissingCode(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return 2;  // the current folder exists
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
+  return 2;
+}
+
+int OpenError(const std::string& path, int error) {
+  return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);
+}
+
+// FILE_SHARE_READ for one open file description: readers share, a writer is
+// alone. Non-blocking, whole file; it also holds between two descriptors of one
+// process, which classic POSIX record locks do not.
+int Lock(int fd, Access access) {
+  struct flock lock {};
+  lock.l_type = access == Access::Read ? F_RDLCK : F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, however far the file grows
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  const int error = errno;
+  return error == EAGAIN || error == EACCES ? kErrorSharingViolation : CodeFromErrno(error);
+}
+
+}  // namespace
+
+int Open(const std::string& path, Access access, NativeHandle& handle) {
+  // Windows knows no empty name; ENOENT would make it "File not found".
+  if (path.empty()) return 3;
+  // No O_TRUNC: the file is truncated only once the lock is ours, so an open
+  // that fails with a sharing violation leaves the other holder's file intact.
+  const int flags = (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT) | O_CLOEXEC;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return OpenError(path, errno);
+
+  int result = 0;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result = CodeFromErrno(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    result = 5;  // CreateFile refuses a folder with access denied
+  } else if (S_ISREG(info.st_mode)) {
+    // Share modes and truncation are for files; devices such as /dev/full are
+    // opened as they are.
+    result = Lock(fd, access);
+    if (result == 0 && access == Access::Write && info.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+      result = CodeFromErrno(errno);
+    }
+  }
+  if (result != 0) {
+    ::close(fd);
+    return result;
+  }
+  handle = fd;
+  return 0;
+}
+
+int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  ssize_t got;
+  do {
+    got = ::read(static_cast<int>(handle), buffer, std::min<std::size_t>(size, SSIZE_MAX));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return CodeFromErrno(errno);
+  done = static_cast<std::size_t>(got);
+  return 0;
+}
+
+int Write(NativeHandle handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(static_cast<int>(handle), data, std::min<std::size_t>(size, SSIZE_MAX));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return CodeFromErrno(errno);
+    }
+    if (put == 0) return 112;  // no progress and no reason given: the medium is full
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+int Close(NativeHandle handle) {
+  // Linux releases the descriptor even when close reports an error, so no retry.
+  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return CodeFromErrno(errno);
+  return 0;
+}
+
+}  // namespace file_api
