@@ -1,0 +1,60 @@
+// Only Qt-specific code here.
+#include "platform/vcl/qt/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QPalette>
+#include <algorithm>
+
+#include "platform/vcl/qt/DesignedFont.h"
+
+namespace {
+
+// Caption bar with the system menu, close box and minimise box; no maximise box and no
+// sizing frame, as the form's single fixed border has.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                                         Qt::MSWindowsFixedSizeDialogHint;
+
+}  // namespace
+
+FormWindow::FormWindow(const TFormDesign& design, FormEvents& events)
+    : QWidget(nullptr, kWindowFlags), events_(events) {
+  setWindowTitle(QString::fromUtf8(design.Caption));
+  // A top-level widget's geometry is its client area; the window manager adds the frame.
+  setGeometry(design.Left, design.Top, design.ClientWidth, design.ClientHeight);
+  setFixedSize(design.ClientWidth, design.ClientHeight);
+
+  // The form is painted in the button face colour, not the window colour.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  setFont(DesignedFont());
+  if (QFile::exists(QStringLiteral(":/zorbal.png"))) setWindowIcon(QIcon(QStringLiteral(":/zorbal.png")));
+}
+
+void FormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
+  const auto place = std::upper_bound(tabOrder_.begin(), tabOrder_.end(), tabOrder,
+                                      [](int order, const auto& entry) { return order < entry.first; });
+  tabOrder_.insert(place, {tabOrder, control});
+  // setTabOrder moves its second widget behind its first, so walking the sorted list
+  // leaves the whole chain in order whatever order the controls were created in.
+  for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  if (events_.CloseQueryRequested())
+    event->accept();
+  else
+    event->ignore();
+}
+
+QtFormPeer::QtFormPeer(const TFormDesign& design, FormEvents& events)
+    : window_(std::make_unique<FormWindow>(design, events)) {}
+
+QtFormPeer::~QtFormPeer() = default;
+
+std::string QtFormPeer::Caption() const { return window_->windowTitle().toStdString(); }

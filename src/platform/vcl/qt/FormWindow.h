@@ -1,0 +1,41 @@
+#pragma once
+// The main window and its peer: a fixed-size top-level widget whose client area is the
+// designed one, and whose every close (close box, Alt+F4, session end) asks the form.
+
+#include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/vcl/Design.h"
+#include "platform/vcl/Peers.h"
+
+class QCloseEvent;
+
+class FormWindow : public QWidget {
+ public:
+  FormWindow(const TFormDesign& design, FormEvents& events);
+
+  // The controls in their designed tab order; Qt skips the disabled ones and the
+  // labels (which take no focus) by itself.
+  void AddToTabOrder(int tabOrder, QWidget* control);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  FormEvents& events_;
+  std::vector<std::pair<int, QWidget*>> tabOrder_;
+};
+
+class QtFormPeer : public FormPeer {
+ public:
+  QtFormPeer(const TFormDesign& design, FormEvents& events);
+  ~QtFormPeer() override;
+
+  std::string Caption() const override;
+  FormWindow& Window() const { return *window_; }
+
+ private:
+  std::unique_ptr<FormWindow> window_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The Linux front end: Platform over Qt 6 Widgets. Only Qt-specific code in this folder.
+
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Platform.h"
+
+class QApplication;
+class QWidget;
+
+class QtPlatform : public Platform {
+ public:
+  // Takes over the QApplication a test's main already made, or makes the program's own.
+  // The program's arguments never reach Qt: the tool has no command line.
+  explicit QtPlatform(std::unique_ptr<RegistryApi> registry);
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  // Whether Qt has a screen to open: a display server named in the environment, or a
+  // platform plug-in picked by QT_QPA_PLATFORM. Without one Qt would abort.
+  static bool DisplayAvailable();
+
+  void SetTitle(const std::string& title) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) override;
+  std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+                                                 ControlEvents& events) override;
+  // Shows the window at its designed place, then runs the loop until it has closed.
+  void Run(FormPeer& mainForm) override;
+  // Run's first half: the window shown and activated, the loop not entered (for tests,
+  // which then drive the window themselves).
+  void Show(FormPeer& mainForm);
+
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void CancelMouseCapture() override;
+  bool RunSaveDialog(SaveDialogRequest& request) override;
+  void ShellOpen(const std::string& file) override;
+  RegistryApi& Registry() override;
+
+  // The window the error box and the save dialog are modal over: the first form made,
+  // while it lives; null before that.
+  QWidget* MainWindow() const;
+
+ private:
+  int argc_ = 1;
+  char programName_[7] = "zorbal";
+  char* argv_[2] = {programName_, nullptr};
+  std::unique_ptr<QApplication> ownApplication_;
+  std::unique_ptr<RegistryApi> registry_;
+  QPointer<QWidget> mainWindow_;
+};

@@ -1,0 +1,45 @@
+// Only Qt-specific code here.
+#include "platform/vcl/qt/SaveDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+QStringList QtNameFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  // Pairs of description and patterns; a description without its patterns is dropped.
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+  }
+  return filters;
+}
+
+bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request) {
+  QFileDialog dialog(owner);
+  // Qt's own dialog: the same on every desktop, and a test can drive it.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // An existing file is replaced without a question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setWindowModality(Qt::ApplicationModal);
+
+  const QStringList filters = QtNameFilters(request.Filter);
+  dialog.setNameFilters(filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+  QString suffix = QString::fromStdString(request.DefaultExt);
+  if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+
+  dialog.setDirectory(QDir::current());
+  dialog.selectFile(QString::fromStdString(request.FileName));
+
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  request.FileName = QFileInfo(chosen.front()).absoluteFilePath().toStdString();
+  return true;
+}

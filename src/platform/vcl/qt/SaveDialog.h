@@ -1,0 +1,16 @@
+#pragma once
+// The save-file dialog over QFileDialog, and the translation of the component's filter
+// ("description|pattern;pattern|...") into Qt's name filters ("description (pattern pattern)").
+
+#include <QStringList>
+#include <string>
+
+#include "platform/vcl/Platform.h"
+
+class QWidget;
+
+QStringList QtNameFilters(const std::string& filter);
+
+// Modal over `owner`'s whole application. The proposal is the selected file, in the
+// current folder unless it names another; the current directory itself never changes.
+bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request);
