@@ -1,11 +1,15 @@
 #pragma once
 // RegistryApi over a file of our own (Linux): a .reg text file holding the
-// user's keys, read under a lock when a key is opened and written through, under
-// the same lock, at every value set (re-read, apply that one value, replace the
-// file atomically). A running copy therefore never drops another one's values,
-// every set that returned success is on disk, and a failed write is reported at
-// the value that could not be stored.
+// user's keys. Opening a key reads the file; the values read come from that
+// reading. Every value set is written through at once, under a lock: re-read
+// the file, apply that one value, replace the file atomically. So a running
+// copy never drops another one's values, every set that returned success is on
+// disk, and a write that fails is reported at the value that could not be
+// stored (a key's close has nothing left to write, so it cannot fail).
+// A file that cannot be parsed is never written: every open and every set fails
+// and LastErrorDetail names the file and the line.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +19,10 @@
 class StoreRegistryApi final : public RegistryApi {
  public:
   // `file` is the store's path (see DefaultStorePath); its folder is created
-  // (mode 0700) when a key is first opened.
-  explicit StoreRegistryApi(std::string file);
+  // (mode 0700) when a key is first created. A write waits at most `lockWait`
+  // for another running copy's write to end, then fails.
+  explicit StoreRegistryApi(std::string file,
+                            std::chrono::milliseconds lockWait = std::chrono::seconds(5));
   ~StoreRegistryApi() override;
   StoreRegistryApi(const StoreRegistryApi&) = delete;
   StoreRegistryApi& operator=(const StoreRegistryApi&) = delete;
@@ -31,7 +37,6 @@ class StoreRegistryApi final : public RegistryApi {
   std::string LastErrorDetail() const override { return lastErrorDetail_; }
 
  private:
-  // The rest lives in the .cpp; declared here only so the class has a size.
   struct State;
   std::unique_ptr<State> state_;
   std::string lastErrorDetail_;

@@ -1,0 +1,52 @@
+#pragma once
+// The store's keys and values in memory: a tree whose top holds the roots
+// (HKEY_CURRENT_USER, and any other a file names). Names compare without
+// regard to case and keep the case they were first written in; the order of
+// keys and values is the order they first appeared, so a file read and
+// written back keeps its layout.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct HiveValue {
+  std::string name;  // "" is the key's default value
+  std::uint32_t type = 0;
+  std::string data;  // as the registry keeps it: UTF-16LE for the string types
+  bool operator==(const HiveValue&) const = default;
+};
+
+struct HiveKey {
+  std::string name;
+  // The key exists in its own right (has a [section] in the file), not only
+  // as the parent of one.
+  bool listed = false;
+  std::vector<HiveValue> values;
+  std::vector<HiveKey> subkeys;
+
+  bool operator==(const HiveKey&) const = default;
+
+  HiveKey* FindSubkey(std::string_view subkeyName);
+  const HiveKey* FindSubkey(std::string_view subkeyName) const;
+  // Finds the subkey or appends it.
+  HiveKey& AddSubkey(std::string_view subkeyName);
+  bool RemoveSubkey(std::string_view subkeyName);
+
+  const HiveValue* FindValue(std::string_view valueName) const;
+  // Creates or replaces (type and all) the value, and lists the key.
+  void SetValue(std::string_view valueName, std::uint32_t type, std::string data);
+  bool RemoveValue(std::string_view valueName);
+};
+
+using KeyPath = std::vector<std::string>;
+
+// "software\Zorbal" → {"software", "Zorbal"}; empty parts are skipped.
+KeyPath SplitKeyPath(std::string_view path);
+std::string JoinKeyPath(const KeyPath& path);
+
+HiveKey* FindKey(HiveKey& top, const KeyPath& path);
+const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
+// Finds the key or creates it and the missing keys above it, and lists it.
+// Returns the key and tells whether anything changed.
+HiveKey& CreateKey(HiveKey& top, const KeyPath& path, bool& changed);

@@ -1,0 +1,223 @@
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/registry/RegistryApi.h"
+#include "platform/registry/Utf16Le.h"
+#include "platform/registry/store/RegFile.h"
+#include "platform/registry/store/RegFileSyntax.h"
+
+namespace {
+
+struct ParseFailure {
+  int line;
+  std::string what;
+};
+
+// The file's text as UTF-8 lines, without their line ends.
+std::vector<std::string> DecodeLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    std::string_view rest = bytes.substr(2);
+    while (true) {
+      std::size_t end = 0;
+      while (end + 1 < rest.size() && !(rest[end] == '\n' && rest[end + 1] == '\0')) end += 2;
+      const bool last = end + 1 >= rest.size();
+      std::string& line = lines.emplace_back();
+      if (!Utf16LeToUtf8(rest.substr(0, last ? rest.size() : end), line, IllFormed::Fail)) {
+        throw ParseFailure{static_cast<int>(lines.size()), "the text is not well-formed UTF-16"};
+      }
+      if (last) break;
+      rest.remove_prefix(end + 2);
+    }
+  } else {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    while (true) {
+      const std::size_t end = bytes.find('\n');
+      std::string& line = lines.emplace_back(bytes.substr(0, end));
+      std::string unused;
+      if (!Utf8ToUtf16Le(line, unused, IllFormed::Fail)) {
+        throw ParseFailure{static_cast<int>(lines.size()), "the text is not well-formed UTF-8"};
+      }
+      if (end == std::string_view::npos) break;
+      bytes.remove_prefix(end + 1);
+    }
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\0') != std::string::npos) {
+      throw ParseFailure{static_cast<int>(i + 1),
+                         "a NUL character (a UTF-16 file without its byte-order mark?)"};
+    }
+  }
+  return lines;
+}
+
+// Keys that exist only as the parents of keys a [-key] removed again.
+void PruneUnlisted(HiveKey& key) {
+  for (auto& subkey : key.subkeys) PruneUnlisted(subkey);
+  std::erase_if(key.subkeys,
+                [](const HiveKey& subkey) { return !subkey.listed && subkey.subkeys.empty(); });
+}
+
+class Parser {
+ public:
+  Parser(std::vector<std::string> lines, HiveKey& hive) : lines_(std::move(lines)), hive_(hive) {}
+
+  void Run() {
+    bool header = false;
+    for (at_ = 0; at_ < lines_.size(); ++at_) {
+      const std::string_view line = TrimLeft(lines_[at_]);
+      if (TrimRight(line).empty()) continue;
+      if (!header) {
+        if (TrimRight(line) != kRegFileHeader) {
+          Fail("not a registry file: the first line is not \"" + std::string(kRegFileHeader) +
+               "\"");
+        }
+        header = true;
+      } else if (line.front() == ';') {
+        continue;
+      } else if (line.front() == '[') {
+        Section(TrimRight(line));
+      } else if (line.front() == '"' || line.front() == '@') {
+        Value(line);
+      } else {
+        Fail("neither a [key], a value nor a comment");
+      }
+    }
+    PruneUnlisted(hive_);
+  }
+
+ private:
+  enum class Place { BeforeKeys, InKey, InDeletedKey };
+
+  [[noreturn]] void Fail(std::string what) const {
+    throw ParseFailure{static_cast<int>(at_ + 1), std::move(what)};
+  }
+
+  void Section(std::string_view line) {
+    if (line.size() < 2 || line.back() != ']') Fail("the key has no closing ']'");
+    std::string_view inner = line.substr(1, line.size() - 2);
+    const bool deletion = !inner.empty() && inner.front() == '-';
+    if (deletion) inner.remove_prefix(1);
+    KeyPath path = SplitKeyPath(inner);
+    if (path.empty()) Fail("the key has no name");
+    if (deletion) {
+      const std::string last = path.back();
+      path.pop_back();
+      if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
+      place_ = Place::InDeletedKey;
+    } else {
+      bool changed = false;
+      CreateKey(hive_, path, changed);
+      current_ = std::move(path);
+      place_ = Place::InKey;
+    }
+  }
+
+  void Value(std::string_view line) {
+    std::string name;
+    if (line.front() == '@') {
+      line.remove_prefix(1);
+    } else if (!TakeQuoted(line, name)) {
+      Fail("the value name has no closing quote");
+    }
+    line = TrimLeft(line);
+    if (line.empty() || line.front() != '=') Fail("'=' expected after the value name");
+    line = TrimLeft(line.substr(1));
+
+    if (place_ == Place::BeforeKeys) Fail("a value before the first [key]");
+    HiveKey* key = place_ == Place::InKey ? FindKey(hive_, current_) : nullptr;
+
+    if (TrimRight(line) == "-") {
+      if (key != nullptr) key->RemoveValue(name);
+      return;
+    }
+    std::uint32_t type = kRegSz;
+    std::string data = Data(line, type);
+    if (key != nullptr) key->SetValue(name, type, std::move(data));
+  }
+
+  std::string Data(std::string_view text, std::uint32_t& type) {
+    if (!text.empty() && text.front() == '"') {
+      std::string value;
+      if (!TakeQuoted(text, value)) Fail("the string has no closing quote");
+      ExpectEnd(text);
+      std::string data;
+      Utf8ToUtf16Le(value, data, IllFormed::Replace);  // the whole line is known to be UTF-8
+      type = kRegSz;
+      return data + std::string(2, '\0');
+    }
+    if (TakeWord(text, "dword:")) {
+      std::uint32_t number = 0;
+      if (!TakeHexNumber(text, 8, number)) Fail("dword: needs 1 to 8 hex digits");
+      ExpectEnd(text);
+      type = kRegDword;
+      return std::string{static_cast<char>(number & 0xFF), static_cast<char>(number >> 8 & 0xFF),
+                         static_cast<char>(number >> 16 & 0xFF), static_cast<char>(number >> 24)};
+    }
+    if (TakeWord(text, "hex")) {
+      type = kRegBinary;
+      if (!text.empty() && text.front() == '(') {
+        text.remove_prefix(1);
+        if (!TakeHexNumber(text, 8, type) || text.empty() || text.front() != ')') {
+          Fail("hex( needs a type number of 1 to 8 hex digits and ')'");
+        }
+        text.remove_prefix(1);
+      }
+      if (!TakeWord(text, ":")) Fail("':' expected after hex");
+      return Bytes(text);
+    }
+    Fail("unknown kind of value data");
+  }
+
+  // Comma-separated hex bytes, continued on the next line after a final "\".
+  std::string Bytes(std::string_view first) {
+    std::string list(TrimRight(first));
+    while (!list.empty() && list.back() == '\\') {
+      list.pop_back();
+      if (at_ + 1 >= lines_.size()) break;
+      ++at_;
+      list += TrimRight(TrimLeft(lines_[at_]));
+    }
+    std::string bytes;
+    std::string_view rest = list;
+    while (!TrimLeft(rest).empty()) {
+      rest = TrimLeft(rest);
+      std::uint32_t byte = 0;
+      if (!TakeHexNumber(rest, 2, byte)) Fail("a byte of hex data is not 1 or 2 hex digits");
+      bytes.push_back(static_cast<char>(byte));
+      rest = TrimLeft(rest);
+      if (rest.empty()) break;
+      if (rest.front() != ',') Fail("',' expected between the bytes of hex data");
+      rest.remove_prefix(1);
+    }
+    return bytes;
+  }
+
+  void ExpectEnd(std::string_view rest) const {
+    if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
+  }
+
+  std::vector<std::string> lines_;
+  HiveKey& hive_;
+  std::size_t at_ = 0;
+  Place place_ = Place::BeforeKeys;
+  KeyPath current_;
+};
+
+}  // namespace
+
+bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
+  try {
+    HiveKey parsed;
+    Parser(DecodeLines(bytes), parsed).Run();
+    hive = std::move(parsed);
+    return true;
+  } catch (const ParseFailure& failure) {
+    error = RegFileError{failure.line, failure.what};
+    return false;
+  }
+}

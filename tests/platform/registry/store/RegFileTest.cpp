@@ -1,0 +1,222 @@
+// The store's file format: what it reads, what it refuses (and where), and
+// what it writes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/registry/RegistryApi.h"
+#include "platform/registry/store/RegFile.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string Utf16(std::string_view ascii) {
+  std::string out;
+  for (const char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+const HiveKey& Key(const HiveKey& hive, std::string_view path) {
+  const HiveKey* key = FindKey(hive, SplitKeyPath(path));
+  if (key == nullptr) throw std::runtime_error("no key " + std::string(path));
+  return *key;
+}
+
+const HiveValue& Value(const HiveKey& hive, std::string_view path, std::string_view name) {
+  const HiveValue* value = Key(hive, path).FindValue(name);
+  if (value == nullptr) throw std::runtime_error("no value " + std::string(name));
+  return *value;
+}
+
+HiveKey Parse(std::string_view text) {
+  HiveKey hive;
+  RegFileError error;
+  if (!ParseRegFile(text, hive, error)) {
+    throw std::runtime_error("line " + std::to_string(error.line) + ": " + error.what);
+  }
+  return hive;
+}
+
+TEST(RegFileTest, ReadsWhatOtherProgramsWrite) {
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "\r\n"
+      "Windows Registry Editor Version 5.00\r\n"
+      "; written by hand\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Zorbal]\r\n"
+      "  \"Main\"  =  \"Министерство \\\"образования\\\"\"  \r\n"
+      "@=\"default\"\r\n"
+      "\"path\"=\"C:\\temp\\\\x\"\n"
+      "\t\"sex-student\"=DWORD:1\r\n"
+      "\"bytes\"=hex:01,02,\\\r\n"
+      "     03,  ff\r\n"
+      "\"none\"=hex(0):\r\n"
+      "\"expand\"=hex(2):25,00,50,00,00,00\r\n"
+      "\"odd type\"=hex(12345):aa\r\n"
+      "\"gone\"=\"x\"\r\n"
+      "\"gone\"=-\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
+      "\"kept\"=\"yes\"\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Removed]\r\n"
+      "\"a\"=\"b\"\r\n"
+      "[-HKEY_CURRENT_USER\\Software\\Removed]\r\n"
+      "\"ignored\"=\"after a deletion\"\r\n"
+      "[hkey_current_user\\SOFTWARE\\zorbal]\r\n"
+      "\"MAIN\"=\"second\"\r\n";
+  const HiveKey hive = Parse(text);
+  const HiveKey& zorbal = Key(hive, "HKEY_CURRENT_USER\\software\\ZORBAL");
+  EXPECT_EQ(zorbal.name, "Zorbal");  // the case first written
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "main").name, "Main");
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "main").data, Utf16("second") + "\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "").data, Utf16("default") + "\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "path").data,
+            Utf16("C:\\temp\\x") + "\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "sex-student").data, "\1\0\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "bytes").type, kRegBinary);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "bytes").data, "\1\2\3\xff"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "none").type, kRegNone);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "expand").type, kRegExpandSz);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "odd type").type, 0x12345u);
+  EXPECT_EQ(zorbal.FindValue("gone"), nullptr);
+  EXPECT_EQ(Key(hive, "HKEY_CURRENT_USER\\Software").FindSubkey("Removed"), nullptr);
+  EXPECT_EQ(Value(hive, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Other", "kept").data, Utf16("yes") + "\0\0"s);
+}
+
+TEST(RegFileTest, ReadsUtf16WithByteOrderMark) {
+  const std::string utf8 =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zorbal]\r\n"
+      "\"Main\"=\"Мир\"\r\n";
+  std::string utf16 = "\xFF\xFE";
+  // Only ASCII and the three Cyrillic letters: write the UTF-16LE by hand.
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      utf16 += std::string{static_cast<char>(c), '\0'};
+    } else {
+      const unsigned code = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+      utf16 += std::string{static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+    }
+  }
+  const HiveKey hive = Parse(utf16);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "Main").data,
+            "\x1C\x04\x38\x04\x40\x04\0\0"s);
+}
+
+TEST(RegFileTest, AFileOfBlankLinesIsEmpty) {
+  EXPECT_EQ(Parse(""), HiveKey{});
+  EXPECT_EQ(Parse("\r\n  \n"), HiveKey{});
+}
+
+struct BadFile {
+  const char* what;
+  std::string text;
+  int line;
+  const char* fault;
+};
+
+class RegFileRefusesTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RegFileRefusesTest, NamesTheLineAndKeepsTheHive) {
+  const BadFile& c = GetParam();
+  HiveKey hive;
+  hive.AddSubkey("untouched");
+  const HiveKey before = hive;
+  RegFileError error;
+  ASSERT_FALSE(ParseRegFile(c.text, hive, error));
+  EXPECT_EQ(error.line, c.line);
+  EXPECT_EQ(error.what, c.fault);
+  EXPECT_EQ(hive, before);
+}
+
+const std::string kHead = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\x]\r\n";
+
+const BadFile kBadFiles[] = {
+    {"no header", "[HKEY_CURRENT_USER\\x]\r\n", 1,
+     "not a registry file: the first line is not \"Windows Registry Editor Version 5.00\""},
+    {"old header", "REGEDIT4\r\n", 1,
+     "not a registry file: the first line is not \"Windows Registry Editor Version 5.00\""},
+    {"value before a key", "Windows Registry Editor Version 5.00\r\n\"a\"=\"b\"\r\n", 2,
+     "a value before the first [key]"},
+    {"unclosed key", kHead + "[HKEY_CURRENT_USER\\y\r\n", 4, "the key has no closing ']'"},
+    {"empty key", kHead + "[\\]\r\n", 4, "the key has no name"},
+    {"unclosed name", kHead + "\"a\"=\"b\"\r\n\"c\r\n", 5, "the value name has no closing quote"},
+    {"no equals sign", kHead + "\"a\" \"b\"\r\n", 4, "'=' expected after the value name"},
+    {"unclosed string", kHead + "\"a\"=\"b\r\n", 4, "the string has no closing quote"},
+    {"text after a string", kHead + "\"a\"=\"b\" c\r\n", 4, "unexpected text after the value"},
+    {"long dword", kHead + "\"a\"=dword:000000001\r\n", 4, "dword: needs 1 to 8 hex digits"},
+    {"empty dword", kHead + "\"a\"=dword:\r\n", 4, "dword: needs 1 to 8 hex digits"},
+    {"bad hex byte", kHead + "\"a\"=hex:01,2g\r\n", 4, "',' expected between the bytes of hex data"},
+    {"bad continued hex byte", kHead + "\"a\"=hex:01,\\\r\n  123\r\n", 5,
+     "a byte of hex data is not 1 or 2 hex digits"},
+    {"bad hex type", kHead + "\"a\"=hex(x):00\r\n", 4,
+     "hex( needs a type number of 1 to 8 hex digits and ')'"},
+    {"hex without colon", kHead + "\"a\"=hex 00\r\n", 4, "':' expected after hex"},
+    {"unknown data", kHead + "\"a\"=qword:1\r\n", 4, "unknown kind of value data"},
+    {"stray line", kHead + "a=b\r\n", 4, "neither a [key], a value nor a comment"},
+    {"not UTF-8", kHead + "\"a\"=\"\xE9t\xE9\"\r\n", 4, "the text is not well-formed UTF-8"},
+    {"UTF-16 without its mark", "W\0i\0n\0"s, 1,
+     "a NUL character (a UTF-16 file without its byte-order mark?)"},
+    {"UTF-16 with a lone surrogate", "\xFF\xFE" "a\0\n\0\x00\xD8\n\0"s, 2,
+     "the text is not well-formed UTF-16"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFiles));
+
+TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
+  HiveKey hive;
+  bool changed = false;
+  HiveKey& zorbal = CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"}, changed);
+  zorbal.SetValue("Main", kRegSz, "\x1C\x04\x38\x04\x40\x04\0\0"s);  // "Мир"
+  zorbal.SetValue("", kRegSz, Utf16("a\"b\\c") + "\0\0"s);
+  zorbal.SetValue("sex-student", kRegDword, "\x01\x02\x00\xff"s);
+  zorbal.SetValue("inner NUL", kRegSz, Utf16("a") + "\0\0"s + Utf16("b") + "\0\0"s);
+  zorbal.SetValue("no NUL", kRegSz, Utf16("ab"));
+  zorbal.SetValue("line break", kRegSz, Utf16("a\nb") + "\0\0"s);
+  zorbal.SetValue("short dword", kRegDword, "\1"s);
+  zorbal.SetValue("expand", kRegExpandSz, Utf16("%P%") + "\0\0"s);
+  zorbal.SetValue("multi", kRegMultiSz, Utf16("a") + "\0\0"s + "\0\0"s);
+  zorbal.SetValue("bin", kRegBinary, "");
+  zorbal.SetValue("qword", kRegQword, "\1\0\0\0\0\0\0\0"s);
+  zorbal.SetValue("long", kRegBinary, std::string(30, '\xAB'));
+  CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"}, changed);
+
+  const std::string expected =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\software\\Zorbal]\r\n"
+      "\"Main\"=\"Мир\"\r\n"
+      "@=\"a\\\"b\\\\c\"\r\n"
+      "\"sex-student\"=dword:ff000201\r\n"
+      "\"inner NUL\"=hex(1):61,00,00,00,62,00,00,00\r\n"
+      "\"no NUL\"=hex(1):61,00,62,00\r\n"
+      "\"line break\"=hex(1):61,00,0a,00,62,00,00,00\r\n"
+      "\"short dword\"=hex(4):01\r\n"
+      "\"expand\"=hex(2):25,00,50,00,25,00,00,00\r\n"
+      "\"multi\"=hex(7):61,00,00,00,00,00\r\n"
+      "\"bin\"=hex:\r\n"
+      "\"qword\"=hex(b):01,00,00,00,00,00,00,00\r\n"
+      "\"long\"=hex:ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,\\\r\n"
+      "  ab,ab,ab,ab,ab,ab,ab,ab\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\software\\Zorbal\\Empty]\r\n"
+      "\r\n";
+  EXPECT_EQ(FormatRegFile(hive), expected);
+  EXPECT_EQ(Parse(expected), hive);
+}
+
+TEST(RegFileTest, KeysThatOnlyHoldOthersGetNoSectionOfTheirOwn) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\a\\b]\r\n\r\n"
+      "[HKEY_CURRENT_USER\\c\\d]\r\n\r\n"
+      "[-HKEY_CURRENT_USER\\c\\d]\r\n";
+  const HiveKey hive = Parse(text);
+  EXPECT_EQ(FormatRegFile(hive),
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a\\b]\r\n\r\n");
+  EXPECT_EQ(FindKey(hive, {"HKEY_CURRENT_USER", "c"}), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// The Linux store behind the accessor: its file, its modes, its failures, and
+// two running copies sharing it.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/registry/TRegistry.h"
+#include "platform/registry/store/RegFile.h"
+#include "platform/registry/store/StorePath.h"
+#include "platform/registry/store/StoreRegistryApi.h"
+#include "support/TempDir.h"
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+constexpr const char* kKey = "software\\Zorbal";
+constexpr const char* kHeader = "Windows Registry Editor Version 5.00\r\n";
+
+std::string Raised(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ERegistryException& error) {
+    return error.Message();
+  }
+  return "(nothing raised)";
+}
+
+HiveKey ParseFile(const std::string& file) {
+  HiveKey hive;
+  RegFileError error;
+  if (!ParseRegFile(ReadBytes(file), hive, error)) throw std::runtime_error(error.what);
+  return hive;
+}
+
+unsigned Mode(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+
+class StoreFixture : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string folder_ = dir_.file("config/zorbal");
+  std::string file_ = folder_ + "/registry.reg";
+};
+
+TEST_F(StoreFixture, EveryTypeSurvivesTheFile) {
+  struct Planted {
+    const char* name;
+    std::uint32_t type;
+    std::string data;
+  };
+  const Planted planted[] = {
+      {"Main", kRegSz, "Министерство образования\0"s},
+      {"empty", kRegSz, "\0"s},
+      {"inner NUL", kRegSz, "a\0b\0"s},
+      {"no NUL", kRegSz, "ab"s},
+      {"quotes", kRegSz, "\"C:\\x\\\"\0"s},
+      {"line break", kRegSz, "a\r\nb\0"s},
+      {"expand", kRegExpandSz, "%PATH%;Мир\0"s},
+      {"multi", kRegMultiSz, "a\0бв\0\0"s},
+      {"sex-student", kRegDword, "\xff\xff\xff\xff"s},
+      {"short dword", kRegDword, "\1\2"s},
+      {"binary", kRegBinary, std::string("\0\1\x7f\x80\xff"s) + std::string(100, '\x5a')},
+      {"empty binary", kRegBinary, ""},
+      {"qword", kRegQword, "\1\2\3\4\5\6\7\x08"s},
+      {"none", kRegNone, "x"},
+      {"own type", 0x7fffffffu, "\1\2"s},
+      {"", kRegSz, "default\0"s},
+  };
+  {
+    StoreRegistryApi api(file_);
+    RegKey key = RegKey::None;
+    ASSERT_EQ(api.CreateKey(kCurrentUserKey, kKey, key), kErrorSuccess);
+    for (const auto& p : planted) ASSERT_EQ(api.SetValue(key, p.name, p.type, p.data), kErrorSuccess);
+    api.CloseKey(key);
+  }
+  StoreRegistryApi api(file_);
+  RegKey key = RegKey::None;
+  ASSERT_EQ(api.OpenKey(kCurrentUserKey, kKey, key), kErrorSuccess);
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.name);
+    std::uint32_t type = 0;
+    std::string data(p.data.size() + 8, '?');
+    auto size = static_cast<std::uint32_t>(data.size());
+    ASSERT_EQ(api.QueryValue(key, p.name, &type, data.data(), &size), kErrorSuccess);
+    data.resize(size);
+    EXPECT_EQ(type, p.type);
+    EXPECT_EQ(data, p.data);
+  }
+  const std::string text = ReadBytes(file_);
+  EXPECT_NE(text.find("\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\"Main\"=\"Министерство образования\"\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n\"sex-student\"=dword:ffffffff\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n\"expand\"=hex(2):25,00,50,00,41,00,"), std::string::npos);
+}
+
+TEST_F(StoreFixture, OpeningCreatesTheKeyInTheFileEmpty) {
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  EXPECT_EQ(ReadBytes(file_), kHeader + "\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n\r\n"s);
+  EXPECT_EQ(Mode(file_), 0600u);
+  EXPECT_EQ(Mode(folder_), 0700u);
+  EXPECT_EQ(Mode(dir_.file("config")), 0700u);
+  EXPECT_EQ(Mode(file_ + ".lock"), 0600u);
+  EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+}
+
+TEST_F(StoreFixture, OpeningWithoutCreatingWritesNothing) {
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  EXPECT_FALSE(reg.OpenKey(kKey, false));
+  EXPECT_FALSE(fs::exists(folder_));
+}
+
+TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
+  fs::create_directories(folder_);
+  const std::string original =
+      "Windows Registry Editor Version 5.00\n"
+      "; exported on another machine\n"
+      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\PageSetup]\n"
+      "\"footer\"=\"&u&b&d\"\n"
+      "  \"margin_top\" = dword:00000005\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\SOFTWARE\\ZORBAL]\n"
+      "@=\"default value\"\n"
+      "\"MAIN\"=\"old heading\"\n"
+      "\"vuz\"=hex(2):4d,00,\\\n"
+      "   41,00,49,00,00,00\n"
+      "\"sex-student\"=dword:00000001\n"
+      "\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
+      "\"kept\"=hex:00,01\n";
+  WriteBytes(file_, original);
+  HiveKey expected = ParseFile(file_);
+
+  StoreRegistryApi api(file_);
+  {
+    TRegistry reg(api);
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    EXPECT_EQ(reg.ReadString("main"), "old heading");
+    EXPECT_EQ(reg.ReadString("Vuz"), "MAI");
+    EXPECT_EQ(reg.ReadInteger("sex-student"), 1);
+    reg.WriteString("Main", "new heading");
+    reg.WriteInteger("type-group", 1);
+  }
+  {
+    TRegistry reg(api);
+    ASSERT_TRUE(reg.OpenKey("software\\Microsoft\\Internet Explorer\\PageSetup", true));
+    reg.WriteString("margin_top", "0");
+  }
+  bool changed = false;
+  HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"}, changed);
+  zorbal.SetValue("MAIN", kRegSz, "n\0e\0w\0 \0h\0e\0a\0d\0i\0n\0g\0\0\0"s);
+  zorbal.SetValue("type-group", kRegDword, "\1\0\0\0"s);
+  CreateKey(expected, {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"},
+            changed)
+      .SetValue("margin_top", kRegSz, "0\0\0\0"s);
+  EXPECT_EQ(ParseFile(file_), expected);
+  const std::string text = ReadBytes(file_);
+  // Each key keeps the case it first had in the file: "Software" came first.
+  EXPECT_NE(text.find("\r\n[HKEY_CURRENT_USER\\Software\\ZORBAL]\r\n@=\"default value\"\r\n"
+                      "\"MAIN\"=\"new heading\"\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"kept\"=hex:00,01\r\n"),
+            std::string::npos);
+}
+
+TEST_F(StoreFixture, ReadsAUtf16FileAsTheRegistryEditorExportsIt) {
+  fs::create_directories(folder_);
+  const std::u16string text =
+      u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zorbal]\r\n"
+      u"\"Main\"=\"Министерство\"\r\n\r\n";
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  WriteBytes(file_, bytes);
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  EXPECT_EQ(reg.ReadString("Main"), "Министерство");
+}
+
+TEST_F(StoreFixture, ACorruptFileIsReportedWithItsLineAndNeverWritten) {
+  fs::create_directories(folder_);
+  const std::string corrupt =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\software\\Zorbal]\r\n"
+      "\"Main\"=\"heading\"\r\n"
+      "\"Vuz\"=\"institute\"\r\n"
+      "\"sex-student\"=dword:00000001\r\n"
+      "\"type-group\"=dword:0000000x\r\n";
+  WriteBytes(file_, corrupt);
+  StoreRegistryApi api(file_);
+  {
+    // The load step: no key, so every read is empty and nothing raises.
+    TRegistry reg(api);
+    EXPECT_FALSE(reg.OpenKey(kKey, true));
+    EXPECT_FALSE(reg.ValueExists("sex-student"));
+    EXPECT_EQ(reg.ReadString("main"), "");
+  }
+  {
+    // The store step: the first write names the value, then the file and line.
+    TRegistry reg(api);
+    reg.OpenKey(kKey, true);
+    EXPECT_EQ(Raised([&] { reg.WriteString("Main", "new"); }),
+              "Failed to set data for 'Main'\n" + file_ +
+                  ", line 7: unexpected text after the value");
+  }
+  EXPECT_EQ(ReadBytes(file_), corrupt);
+  EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+}
+
+TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsNotOverwritten) {
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  const std::string corrupt = kHeader + "junk\n"s;
+  WriteBytes(file_, corrupt);
+  EXPECT_EQ(Raised([&] { reg.WriteInteger("sex-student", 1); }),
+            "Failed to set data for 'sex-student'\n" + file_ +
+                ", line 2: neither a [key], a value nor a comment");
+  EXPECT_EQ(ReadBytes(file_), corrupt);
+}
+
+TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
+  WriteBytes(dir_.file("config"), "a file where the folder should be");
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  EXPECT_FALSE(reg.OpenKey(kKey, true));
+  EXPECT_EQ(Raised([&] { reg.WriteString("Main", "x"); }),
+            "Failed to set data for 'Main'\n" + folder_ + ": Not a directory");
+}
+
+TEST_F(StoreFixture, AWriteThatCannotReachTheDiskFailsAtThatValue) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  reg.WriteString("Main", "stored");
+  const std::string before = ReadBytes(file_);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
+  EXPECT_EQ(Raised([&] { reg.WriteString("Vuz", "lost"); }),
+            "Failed to set data for 'Vuz'\n" + file_ + ".tmp: Permission denied");
+  ::chmod(folder_.c_str(), 0700);
+  EXPECT_EQ(ReadBytes(file_), before);
+  // The value that failed is not pretended to be there.
+  EXPECT_FALSE(reg.ValueExists("Vuz"));
+}
+
+TEST_F(StoreFixture, AnotherCopyHoldingTheLockMakesTheWriteFailInTime) {
+  StoreRegistryApi api(file_, std::chrono::milliseconds(200));
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  const int fd = ::open((file_ + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(Raised([&] { reg.WriteString("Main", "x"); }),
+            "Failed to set data for 'Main'\n" + file_ +
+                ".lock: still locked by another running copy after 200 ms");
+  ::close(fd);
+  reg.WriteString("Main", "x");
+}
+
+TEST_F(StoreFixture, TwoCopiesKeepEachOthersValues) {
+  StoreRegistryApi first(file_);
+  StoreRegistryApi second(file_);
+  TRegistry one(first);
+  TRegistry two(second);
+  ASSERT_TRUE(one.OpenKey(kKey, true));
+  ASSERT_TRUE(two.OpenKey(kKey, true));
+  two.WriteString("student", "from the second");
+  two.WriteString("Main", "second");
+  one.WriteString("group", "from the first");
+  one.WriteString("main", "first");  // the later write of the same value wins
+  one.CloseKey();
+  two.CloseKey();
+
+  StoreRegistryApi third(file_);
+  TRegistry reg(third);
+  ASSERT_TRUE(reg.OpenKey(kKey, false));
+  EXPECT_EQ(reg.ReadString("student"), "from the second");
+  EXPECT_EQ(reg.ReadString("group"), "from the first");
+  EXPECT_EQ(reg.ReadString("Main"), "first");
+}
+
+TEST_F(StoreFixture, AKeyRemovedByAnotherProgramComesBackWithTheNextWrite) {
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  WriteBytes(file_, kHeader + "\r\n[HKEY_CURRENT_USER\\other]\r\n\"x\"=\"y\"\r\n"s);
+  reg.WriteString("Main", "back");
+  const HiveKey hive = ParseFile(file_);
+  ASSERT_NE(FindKey(hive, {"HKEY_CURRENT_USER", "other"}), nullptr);
+  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  ASSERT_NE(zorbal, nullptr);
+  EXPECT_NE(zorbal->FindValue("Main"), nullptr);
+}
+
+TEST_F(StoreFixture, ALinkedStoreFileStaysALink) {
+  fs::create_directories(folder_);
+  const std::string target = dir_.file("dotfiles.reg");
+  WriteBytes(target, "");
+  fs::create_symlink(target, file_);
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  reg.WriteString("Main", "x");
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_NE(ReadBytes(target).find("\"Main\"=\"x\""), std::string::npos);
+}
+
+// ---- where the store lives ----------------------------------------------------------
+
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(StorePathTest, FollowsTheXdgConfigFolder) {
+  struct Case {
+    const char* config;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg", "/home/u", "/xdg/zorbal/registry.reg"},
+      {"/xdg/", "/home/u", "/xdg/zorbal/registry.reg"},
+      {nullptr, "/home/u", "/home/u/.config/zorbal/registry.reg"},
+      {"", "/home/u", "/home/u/.config/zorbal/registry.reg"},
+      {"relative/config", "/home/u", "/home/u/.config/zorbal/registry.reg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config ? c.config : "(unset)");
+    ScopedEnvironment config("XDG_CONFIG_HOME", c.config);
+    ScopedEnvironment home("HOME", c.home);
+    EXPECT_EQ(DefaultStorePath(), c.expected);
+  }
+}
+
+}  // namespace
