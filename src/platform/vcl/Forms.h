@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/vcl/Classes.h"
@@ -31,13 +32,20 @@ class TForm : public TComponent, protected FormEvents {
 
  protected:
   // The typed reference a form class keeps to one of its components, found by name.
+  // A name the description lacks, or a component of another kind, is a fault of the form
+  // class and throws.
   template <class T>
   void Bind(T*& field, const char* name) {
-    field = &dynamic_cast<T&>(*FindComponent(name));
+    TComponent* component = FindComponent(name);
+    if (!component) throw std::logic_error(std::string("no component named ") + name);
+    field = &dynamic_cast<T&>(*component);
   }
 
  private:
   bool CloseQueryRequested() noexcept override;
+  void AddComponent(const TComponentDesign& row);
+  // A handler of the form class, called on this form.
+  TNotifyEvent HandlerOf(TFormHandler handler);
 
   const TFormDesign& design_;
   std::unique_ptr<FormPeer> peer_;

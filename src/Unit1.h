@@ -1,0 +1,57 @@
+#pragma once
+// The main window: the 27 components it holds, the eight handlers that are its whole
+// behaviour, and the form description it is built from.
+
+#include "WorkFileName.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TComponent* Owner);
+  ~TForm1() override;
+
+  TLabel* Label1 = nullptr;
+  TLabel* Label2 = nullptr;
+  TLabel* Label3 = nullptr;
+  TLabel* Label4 = nullptr;
+  TLabel* Label5 = nullptr;
+  TComboBox* ComboBox7 = nullptr;
+  TComboBox* ComboBox8 = nullptr;
+  TComboBox* ComboBox10 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TEdit* Edit2 = nullptr;
+  TEdit* Edit3 = nullptr;
+  TEdit* Edit4 = nullptr;
+  TLabel* Label6 = nullptr;
+  TLabel* Label7 = nullptr;
+  TEdit* Edit5 = nullptr;
+  TButton* Button3 = nullptr;
+  TButton* Button4 = nullptr;
+  TButton* Button5 = nullptr;
+  TEdit* Edit6 = nullptr;
+  TEdit* Edit7 = nullptr;
+  TEdit* Edit8 = nullptr;
+  TEdit* Edit9 = nullptr;
+  TEdit* Edit10 = nullptr;
+  TSaveDialog* SaveDialog1 = nullptr;
+  TEdit* Edit11 = nullptr;
+  TLabel* Label8 = nullptr;
+  TCheckBox* CheckBox1 = nullptr;
+
+  void Button3Click(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void ComboBox7Change(TObject* Sender);
+  void ComboBox10Change(TObject* Sender);
+  void Button4Click(TObject* Sender);
+  void CheckBox1Click(TObject* Sender);
+  void Button5Click(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+};
+
+// The designed properties of the window and of each of its components.
+extern const TFormDesign Form1Design;
+
+// The one main window, set by its creation.
+extern TForm1* Form1;

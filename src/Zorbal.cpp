@@ -1,0 +1,23 @@
+// The start-up: the same steps in the same order on every platform.
+
+#include "Zorbal.h"
+
+#include <exception>
+
+#include "Unit1.h"
+#include "platform/vcl/Forms.h"
+
+int RunZorbal(Platform& platform) {
+  TApplication application(platform);
+  try {
+    Application->Initialize();
+    Application->SetTitle("Zorbal v. 1.3.");
+    Application->CreateForm(Form1);
+    Application->Run();
+  } catch (...) {
+    // Only a window that could not be built at all gets here; say so, and say it failed.
+    Application->HandleException(std::current_exception());
+    return 1;
+  }
+  return 0;
+}

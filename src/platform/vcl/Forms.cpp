@@ -1,0 +1,138 @@
+// Forms built from their description, and the application object with the one
+// handler every failure ends in.
+
+#include "platform/vcl/Forms.h"
+
+#include "platform/rtl/ErrorText.h"
+#include "platform/rtl/Exception.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Platform.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The message shown for a failure that carries none we can read.
+constexpr const char* kUnknownFailure = "An unknown error occurred";
+
+}  // namespace
+
+TForm::TForm(TComponent* Owner, const TFormDesign& design)
+    : TComponent(Owner, ""), design_(design), peer_(Application->Services().CreateFormPeer(design, *this)) {
+  try {
+    for (const TComponentDesign& row : design.Components) AddComponent(row);
+  } catch (...) {
+    DestroyComponents();  // before the window goes, as in the destructor
+    throw;
+  }
+  OnCreate = HandlerOf(design.OnCreate);
+  if (design.OnCloseQuery) {
+    OnCloseQuery = [this, handler = design.OnCloseQuery](TObject* Sender, bool& CanClose) {
+      (this->*handler)(Sender, CanClose);
+    };
+  }
+}
+
+TNotifyEvent TForm::HandlerOf(TFormHandler handler) {
+  if (!handler) return nullptr;
+  return [this, handler](TObject* Sender) { (this->*handler)(Sender); };
+}
+
+void TForm::AddComponent(const TComponentDesign& row) {
+  switch (row.Kind) {
+    case ComponentKind::Label:
+      new TLabel(this, row);
+      break;
+    case ComponentKind::Edit:
+      new TEdit(this, row);
+      break;
+    case ComponentKind::ComboBox:
+      (new TComboBox(this, row))->OnChange = HandlerOf(row.OnEvent);
+      break;
+    case ComponentKind::CheckBox:
+      (new TCheckBox(this, row))->OnClick = HandlerOf(row.OnEvent);
+      break;
+    case ComponentKind::Button:
+      (new TButton(this, row))->OnClick = HandlerOf(row.OnEvent);
+      break;
+    case ComponentKind::SaveDialog:
+      new TSaveDialog(this, row);
+      break;
+  }
+}
+
+TForm::~TForm() {
+  // The controls' widgets live inside the window: they go first.
+  DestroyComponents();
+}
+
+std::string TForm::Caption() const { return peer_->Caption(); }
+
+void TForm::DoCreate() noexcept {
+  if (!OnCreate) return;
+  try {
+    OnCreate(this);
+  } catch (...) {
+    Application->HandleException(std::current_exception());
+  }
+}
+
+bool TForm::CloseQueryRequested() noexcept {
+  bool CanClose = true;
+  if (!OnCloseQuery) return CanClose;
+  try {
+    OnCloseQuery(this, CanClose);
+  } catch (...) {
+    Application->HandleException(std::current_exception());
+    return false;
+  }
+  return CanClose;
+}
+
+TApplication::TApplication(Platform& platform)
+    : TComponent(nullptr, "Application"), platform_(platform), previous_(Application) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  // The forms go while this is still the application their controls were made under.
+  DestroyComponents();
+  Application = previous_;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  platform_.SetTitle(title_);
+}
+
+void TApplication::Run() {
+  if (mainForm_) platform_.Run(mainForm_->Peer());
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) noexcept {
+  if (!error) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& known) {
+    ShowException(known);
+  } catch (...) {
+    try {
+      ShowException(Exception(kUnknownFailure));
+    } catch (...) {
+    }
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) noexcept {
+  try {
+    platform_.CancelMouseCapture();
+    const auto* ours = dynamic_cast<const Exception*>(&error);
+    const std::string message = ours ? ours->Message() : std::string(error.what());
+    platform_.ShowErrorBox(title_, ErrorBoxText(message));
+  } catch (...) {
+    // Nothing is left to tell the user with; the loop goes on.
+  }
+}

@@ -1,0 +1,40 @@
+// The platform for tests: nothing on a screen, everything on record.
+
+#include "platform/vcl/headless/HeadlessPlatform.h"
+
+HeadlessPlatform::HeadlessPlatform(RegistryApi& registry) : registry_(registry) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(const TFormDesign& design, FormEvents& events) {
+  return std::make_unique<HeadlessFormPeer>(design, events);
+}
+
+std::unique_ptr<ControlPeer> HeadlessPlatform::CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+                                                                 ControlEvents& events) {
+  return std::make_unique<HeadlessControlPeer>(dynamic_cast<HeadlessFormPeer&>(form), design, events);
+}
+
+void HeadlessPlatform::Run(FormPeer& mainForm) {
+  ++runs_;
+  auto& form = dynamic_cast<HeadlessFormPeer&>(mainForm);
+  form.Show();
+  if (user_) user_(form);
+}
+
+void HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  errorBoxes_.push_back({caption, text, captureCancelled_});
+  captureCancelled_ = false;
+}
+
+bool HeadlessPlatform::RunSaveDialog(SaveDialogRequest& request) {
+  saveDialogRequests_.push_back(request);
+  std::optional<std::string> answer;
+  if (!answers_.empty()) {
+    answer = std::move(answers_.front());
+    answers_.pop_front();
+  }
+  if (!answer) return false;
+  request.FileName = *answer;
+  return true;
+}

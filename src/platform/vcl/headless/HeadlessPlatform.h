@@ -1,0 +1,63 @@
+#pragma once
+// The platform for tests: in-memory peers, a run loop that hands over to the test as
+// the user, and a record of everything the program asked of the system.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Platform.h"
+#include "platform/vcl/headless/HeadlessPeers.h"
+
+class HeadlessPlatform final : public Platform {
+ public:
+  struct ErrorBox {
+    std::string Caption;
+    std::string Text;
+    bool CaptureCancelled;  // whether the mouse capture was ended before the box showed
+  };
+
+  // The registry the program gets is the test's.
+  explicit HeadlessPlatform(RegistryApi& registry);
+  ~HeadlessPlatform() override;
+
+  void SetTitle(const std::string& title) override { title_ = title; }
+  std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) override;
+  std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+                                                 ControlEvents& events) override;
+  // Shows the window, then lets the user of WhileRunning act; returns when it has.
+  void Run(FormPeer& mainForm) override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void CancelMouseCapture() override { captureCancelled_ = true; }
+  // Records the request and gives the answer set for it (a cancel when none was set).
+  bool RunSaveDialog(SaveDialogRequest& request) override;
+  void ShellOpen(const std::string& file) override { shellOpens_.push_back(file); }
+  RegistryApi& Registry() override { return registry_; }
+
+  // Test seams.
+  // What the user does while the message loop runs.
+  void WhileRunning(std::function<void(HeadlessFormPeer& mainForm)> user) { user_ = std::move(user); }
+  // The answers of the next save dialogs, in order: a confirmed full path, or a cancel.
+  void AnswerNextSaveDialog(std::string path) { answers_.emplace_back(std::move(path)); }
+  void CancelNextSaveDialog() { answers_.emplace_back(std::nullopt); }
+
+  // What the program asked for.
+  const std::string& Title() const { return title_; }
+  const std::vector<ErrorBox>& ErrorBoxes() const { return errorBoxes_; }
+  const std::vector<std::string>& ShellOpens() const { return shellOpens_; }
+  const std::vector<SaveDialogRequest>& SaveDialogRequests() const { return saveDialogRequests_; }
+  int Runs() const { return runs_; }
+
+ private:
+  RegistryApi& registry_;
+  std::string title_;
+  std::function<void(HeadlessFormPeer&)> user_;
+  std::deque<std::optional<std::string>> answers_;
+  bool captureCancelled_ = false;
+  std::vector<ErrorBox> errorBoxes_;
+  std::vector<std::string> shellOpens_;
+  std::vector<SaveDialogRequest> saveDialogRequests_;
+  int runs_ = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The main window as a test meets it: made by the application over the headless
+// platform with an empty registry, in a fresh current folder, shown, with the test as
+// the user.
+
+#include <gtest/gtest.h>
+
+#include "MemoryRegistry.h"
+#include "Unit1.h"
+#include "platform/vcl/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
+
+class Form1Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    application.SetTitle("Zorbal v. 1.3.");
+    application.CreateForm(Form1);
+    HeadlessPeer(*Form1).Show();
+  }
+
+  static HeadlessControlPeer& User(const TControl& control) { return HeadlessPeer(control); }
+  static HeadlessFormPeer& Window() { return HeadlessPeer(*Form1); }
+
+  testing_support::TempDir folder;
+  testing_support::CurrentDirectory here{folder.path()};
+  MemoryRegistry registry;
+  HeadlessPlatform platform{registry};
+  TApplication application{platform};
+};

@@ -1,0 +1,82 @@
+#include "TestForm.h"
+
+namespace {
+
+constexpr ComponentKind Label = ComponentKind::Label;
+constexpr ComponentKind Edit = ComponentKind::Edit;
+constexpr ComponentKind ComboBox = ComponentKind::ComboBox;
+constexpr ComponentKind CheckBox = ComponentKind::CheckBox;
+constexpr ComponentKind Button = ComponentKind::Button;
+constexpr ComponentKind SaveDialog = ComponentKind::SaveDialog;
+
+void Run(const std::function<void()>& fail) {
+  if (fail) fail();
+}
+
+}  // namespace
+
+// clang-format off
+const TFormDesign TestFormDesign = {
+  "Test window", 10, 20, 300, 200,
+  {
+    {"Label1",      Label,      8,  8,   40, 13, {"Name"},                    true,  -1, nullptr,                                  nullptr},
+    {"Edit1",       Edit,       60, 8,   200, 21, {},                         true,  0,  nullptr,                                  nullptr},
+    {"ComboBox1",   ComboBox,   8,  40,  97, 21, {"One", "Two", "Three"},     true,  1,  FormHandler(&TTestForm::ComboBox1Change), nullptr},
+    {"CheckBox1",   CheckBox,   8,  72,  17, 17, {"CheckBox1"},               true,  2,  FormHandler(&TTestForm::CheckBox1Click),  nullptr},
+    {"Button1",     Button,     8,  100, 80, 25, {"Go"},                      true,  3,  FormHandler(&TTestForm::Button1Click),    nullptr},
+    {"Button2",     Button,     100, 100, 80, 25, {"Off"},                    false, 4,  nullptr,                                  nullptr},
+    {"SaveDialog1", SaveDialog, 0,  0,   0,  0,  {"Text|*.txt", "All|*.*"},   true,  -1, nullptr,                                  ".txt", 2},
+  },
+  FormHandler(&TTestForm::FormCreate),
+  FormHandler(&TTestForm::FormCloseQuery),
+};
+// clang-format on
+
+TTestForm::TTestForm(TComponent* Owner) : TForm(Owner, TestFormDesign) {
+  Bind(Label1, "Label1");
+  Bind(Edit1, "Edit1");
+  Bind(ComboBox1, "ComboBox1");
+  Bind(CheckBox1, "CheckBox1");
+  Bind(Button1, "Button1");
+  Bind(Button2, "Button2");
+  Bind(SaveDialog1, "SaveDialog1");
+}
+
+void TTestForm::FormCreate(TObject*) {
+  Edit1->SetText("made");
+  Run(FailInCreate);
+  Edit1->SetText("created");
+}
+
+void TTestForm::FormCloseQuery(TObject*, bool& CanClose) {
+  CanCloseOnArrival = CanClose;
+  Run(FailInClose);
+  if (RefuseClose) CanClose = false;
+}
+
+void TTestForm::ComboBox1Change(TObject*) {
+  ++Changes;
+  Run(FailInChange);
+}
+
+void TTestForm::CheckBox1Click(TObject*) {
+  ++Clicks;
+  CheckedInClick = CheckBox1->Checked();
+  Run(FailInClick);
+}
+
+void TTestForm::Button1Click(TObject*) { Run(FailInButton); }
+
+TestWindow::TestWindow(std::function<void(TTestForm&)> beforeCreate) {
+  application.SetTitle("Test title.");
+  // CreateForm runs the creation handler at once; a case that wants it to fail says
+  // so through the handler's switches, set here on a form made by hand.
+  if (beforeCreate) {
+    form = new TTestForm(&application);
+    beforeCreate(*form);
+    form->DoCreate();
+  } else {
+    application.CreateForm(form);
+  }
+  Window().Show();
+}
