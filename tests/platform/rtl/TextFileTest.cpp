@@ -1,0 +1,289 @@
+#include "platform/rtl/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "LineRuleCases.h"
+#include "platform/rtl/InOutError.h"
+#include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::SetReadOnly;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+void ExpectInOutError(const std::function<void()>& action, int code, const std::string& message) {
+  try {
+    action();
+    ADD_FAILURE() << "no EInOutError; expected " << code;
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode, code);
+    EXPECT_EQ(e.Message(), message);
+  }
+}
+
+// Whether the read-only bit binds us. Root ignores it, natively and under Wine
+// alike; there we cannot see "File access denied" and say so.
+bool PermissionsIgnored(const TempDir& dir) {
+#ifndef _WIN32
+  (void)dir;
+  return ::geteuid() == 0;
+#else
+  // Under Wine the Unix user is out of sight: try what root alone can do.
+  const fs::path probe = dir.path() / "probe";
+  WriteBytes(probe, "x");
+  SetReadOnly(probe, true);
+  std::FILE* file = std::fopen(probe.string().c_str(), "r+b");
+  if (file) std::fclose(file);
+  SetReadOnly(probe, false);
+  fs::remove(probe);
+  return file != nullptr;
+#endif
+}
+
+class TextFileTest : public testing::Test {
+ protected:
+  std::string Path(const char* name) const { return dir_.file(name); }
+  fs::path FsPath(const char* name) const { return dir_.path() / name; }
+
+  TempDir dir_;
+};
+
+TEST_F(TextFileTest, WritesEachLineWithCrLfAndReplacesTheOldContent) {
+  WriteBytes(FsPath("out.html"), std::string(5000, 'o'));
+  TextFile file;
+  file.Rewrite(Path("out.html"));
+  EXPECT_TRUE(file.IsOpen());
+  file.WriteLn("first");
+  file.WriteLn("");
+  file.WriteLn(std::string("nul\0inside\xC2", 11));
+  file.CloseFile();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(ReadBytes(FsPath("out.html")), std::string("first\r\n\r\nnul\0inside\xC2\r\n", 22));
+}
+
+TEST_F(TextFileTest, TakesUtf8Names) {
+  TextFile file;
+  file.Rewrite(Path("Титульный лист.html"));
+  file.WriteLn("x");
+  file.CloseFile();
+  EXPECT_EQ(ReadBytes(dir_.path() / fs::path(u8"Титульный лист.html")), "x\r\n");
+}
+
+TEST_F(TextFileTest, CopiesByTheLineRules) {
+  for (const LineRuleCase& c : LineRuleCases()) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(FsPath("source"), c.file);
+    TextFile source, target;
+    source.Reset(Path("source"));
+    target.Rewrite(Path("copy"));
+    while (!source.Eof()) target.WriteLn(source.ReadLn());
+    target.CloseFile();
+    source.CloseFile();
+    EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
+  }
+}
+
+TEST_F(TextFileTest, ReportsFailedOpensByTheirWindowsCode) {
+  WriteBytes(FsPath("plain"), "x");
+  fs::create_directory(FsPath("folder"));
+  const struct {
+    const char* name;
+    bool write;
+    std::string path;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"write into a missing folder", true, Path("missing/temp.html"), 3, "Invalid filename"},
+      {"read from a missing folder", false, Path("missing/temp.html"), 3, "Invalid filename"},
+      {"read a missing file", false, Path("temp.html"), 2, "File not found"},
+      {"write below a file", true, Path("plain/temp.html"), 3, "Invalid filename"},
+      {"write a folder", true, Path("folder"), 5, "File access denied"},
+      {"read a folder", false, Path("folder"), 5, "File access denied"},
+      {"write an empty name", true, "", 3, "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFile file;
+    ExpectInOutError([&] { c.write ? file.Rewrite(c.path) : file.Reset(c.path); }, c.code, c.message);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  EXPECT_FALSE(fs::exists(FsPath("missing")));
+  EXPECT_FALSE(fs::exists(FsPath("temp.html")));
+}
+
+TEST_F(TextFileTest, DeniesWritingAReadOnlyFileAndLeavesItAlone) {
+  if (PermissionsIgnored(dir_)) GTEST_SKIP() << "running as root, which ignores the read-only bit";
+  WriteBytes(FsPath("temp.html"), "old\r\n");
+  SetReadOnly(FsPath("temp.html"), true);
+  TextFile file;
+  ExpectInOutError([&] { file.Rewrite(Path("temp.html")); }, 5, "File access denied");
+  EXPECT_EQ(ReadBytes(FsPath("temp.html")), "old\r\n");
+  file.Reset(Path("temp.html"));  // reading it is still allowed
+  EXPECT_EQ(file.ReadLn(), "old");
+}
+
+TEST_F(TextFileTest, DeniesCreatingAFileInAnUnwritableFolder) {
+  if (PermissionsIgnored(dir_)) GTEST_SKIP() << "running as root, which ignores folder permissions";
+#ifdef _WIN32
+  // Wine, like Windows, ignores the read-only attribute of a folder; the root
+  // of the file system is one that an ordinary user cannot write.
+  const std::string path = "Z:\\zorbal-unwritable-folder-test.html";
+#else
+  fs::create_directory(FsPath("locked"));
+  SetReadOnly(FsPath("locked"), true);
+  const std::string path = Path("locked/temp.html");
+#endif
+  TextFile file;
+  ExpectInOutError([&] { file.Rewrite(path); }, 5, "File access denied");
+  EXPECT_FALSE(fs::exists(fs::path(std::u8string(path.begin(), path.end()))));
+}
+
+TEST_F(TextFileTest, AWriterKeepsOthersOutAndItsFileIntact) {
+  // More than one buffer's worth, so the writer's bytes are on disk already.
+  const std::string line(100'000, 'w');
+  TextFile writer;
+  writer.Rewrite(Path("temp.html"));
+  writer.WriteLn(line);
+  const auto sizeOnDisk = fs::file_size(FsPath("temp.html"));
+  ASSERT_GT(sizeOnDisk, 0u);
+
+  TextFile other;
+  ExpectInOutError([&] { other.Rewrite(Path("temp.html")); }, 32, "I/O error 32");
+  EXPECT_EQ(fs::file_size(FsPath("temp.html")), sizeOnDisk);
+  ExpectInOutError([&] { other.Reset(Path("temp.html")); }, 32, "I/O error 32");
+
+  writer.CloseFile();
+  EXPECT_EQ(ReadBytes(FsPath("temp.html")), line + "\r\n");
+  other.Rewrite(Path("temp.html"));  // free again once closed
+  other.CloseFile();
+}
+
+TEST_F(TextFileTest, ReadersShareAFileThatNobodyMayWrite) {
+  WriteBytes(FsPath("temp.html"), "old\r\n");
+  TextFile reader1, reader2, writer;
+  reader1.Reset(Path("temp.html"));
+  reader2.Reset(Path("temp.html"));
+  // Saving the working file onto itself: the target is the open source.
+  ExpectInOutError([&] { writer.Rewrite(Path("temp.html")); }, 32, "I/O error 32");
+  EXPECT_EQ(reader1.ReadLn(), "old");
+  EXPECT_EQ(reader2.ReadLn(), "old");
+  EXPECT_EQ(ReadBytes(FsPath("temp.html")), "old\r\n");
+
+  reader1.CloseFile();
+  ExpectInOutError([&] { writer.Rewrite(Path("temp.html")); }, 32, "I/O error 32");
+  reader2.CloseFile();
+  writer.Rewrite(Path("temp.html"));
+  writer.CloseFile();
+  EXPECT_EQ(ReadBytes(FsPath("temp.html")), "");
+}
+
+TEST_F(TextFileTest, ClosesAFileLeftOpenWhenItGoesAway) {
+  {
+    TextFile file;
+    file.Rewrite(Path("temp.html"));
+    file.WriteLn("kept");
+  }
+  EXPECT_EQ(ReadBytes(FsPath("temp.html")), "kept\r\n");
+  TextFile again;
+  again.Rewrite(Path("temp.html"));
+  again.CloseFile();
+}
+
+TEST_F(TextFileTest, RefusesOperationsTheFileIsNotOpenFor) {
+  WriteBytes(FsPath("in"), "x\r\n");
+  TextFile closed, input, output;
+  input.Reset(Path("in"));
+  output.Rewrite(Path("out"));
+  ExpectInOutError([&] { closed.WriteLn("x"); }, 103, "I/O error 103");
+  ExpectInOutError([&] { closed.CloseFile(); }, 103, "I/O error 103");
+  ExpectInOutError([&] { (void)closed.Eof(); }, 103, "I/O error 103");
+  ExpectInOutError([&] { (void)output.ReadLn(); }, 104, "I/O error 104");
+  ExpectInOutError([&] { input.WriteLn("x"); }, 105, "I/O error 105");
+  EXPECT_EQ(input.ReadLn(), "x");
+}
+
+#ifndef _WIN32
+TEST_F(TextFileTest, ReportsAFullDiskAndReleasesTheFile) {
+  {
+    SCOPED_TRACE("failure at the close, which writes out the buffer");
+    TextFile file;
+    file.Rewrite("/dev/full");
+    for (int line = 0; line < 115; ++line) file.WriteLn("<p>&nbsp;");
+    ExpectInOutError([&] { file.CloseFile(); }, 112, "I/O error 112");
+    EXPECT_FALSE(file.IsOpen());
+  }
+  {
+    SCOPED_TRACE("failure at a line that fills the buffer");
+    TextFile file;
+    file.Rewrite("/dev/full");
+    ExpectInOutError([&] { file.WriteLn(std::string(100'000, 'x')); }, 112, "I/O error 112");
+    EXPECT_FALSE(file.IsOpen());
+  }
+}
+
+// A file-size limit makes writes to an ordinary (and so share-locked) file fail
+// part-way; the failed file must not keep its lock.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // else the write kills the process
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int);
+};
+
+TEST_F(TextFileTest, AFailedWriteOrCloseReleasesTheFile) {
+  constexpr int kFileTooLarge = 223;
+  FileSizeLimit limit(1000);
+  {
+    SCOPED_TRACE("failed write");
+    TextFile file;
+    file.Rewrite(Path("temp.html"));
+    ExpectInOutError([&] { file.WriteLn(std::string(100'000, 'x')); }, kFileTooLarge, "I/O error 223");
+    EXPECT_FALSE(file.IsOpen());
+    TextFile next;
+    next.Rewrite(Path("temp.html"));
+    next.WriteLn("next");
+    next.CloseFile();
+    EXPECT_EQ(ReadBytes(FsPath("temp.html")), "next\r\n");
+  }
+  {
+    SCOPED_TRACE("failed close");
+    TextFile file;
+    file.Rewrite(Path("temp.html"));
+    file.WriteLn(std::string(2000, 'x'));
+    ExpectInOutError([&] { file.CloseFile(); }, kFileTooLarge, "I/O error 223");
+    EXPECT_EQ(fs::file_size(FsPath("temp.html")), 1000u);  // what reached the disk stays
+    TextFile next;
+    next.Rewrite(Path("temp.html"));
+    next.CloseFile();
+  }
+}
+#endif
+
+}  // namespace

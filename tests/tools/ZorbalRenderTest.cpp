@@ -1,0 +1,181 @@
+// Runs the real zorbal-render binary (its path comes from the build).
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/rtl/TextFile.h"
+#include "support/TempDir.h"
+#include "titlepage/TitlePage.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class RenderTest : public testing::Test {
+ protected:
+  // Runs zorbal-render with `arguments`, `input` on its standard input.
+  Result Render(const std::vector<std::string>& arguments, const std::string& input = "") {
+    WriteBytes(dir_.path() / "stdin", input);
+    std::vector<std::string> words = {ZORBAL_RENDER};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const std::string in = (dir_.path() / "stdin").string();
+    const std::string out = (dir_.path() / "stdout").string();
+    const std::string err = (dir_.path() / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Result result;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return result;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadBytes(out);
+    result.err = ReadBytes(err);
+    return result;
+  }
+
+  // The same fields written by the program's own text file.
+  std::string ThroughTextFile(const TTitlePageFields& fields) {
+    TextFile file;
+    file.Rewrite(dir_.file("expected.html"));
+    WriteTitlePage(fields, file);
+    file.CloseFile();
+    return ReadBytes(dir_.path() / "expected.html");
+  }
+
+  TempDir dir_;
+};
+
+const char* const kFieldsJson = R"({
+  "Heading": "Министерство & <b>",
+  "Institution": "ВУЗ",
+  "Department": "Кафедра",
+  "WorkName": "Отчёт №1",
+  "Note": " ",
+  "PerformerRole": "Выполнила:",
+  "Performer": "Ёлкина",
+  "GroupRole": "Поток:",
+  "Group": "Г-1",
+  "CheckerRole": "Проверил:",
+  "Checker": "Щукин",
+  "City": "東京",
+  "Year": "2024",
+  "VariantOn": true,
+  "Variant": "7"
+})";
+
+TTitlePageFields ExpectedFields() {
+  TTitlePageFields f;
+  f.Heading = "Министерство & <b>";
+  f.Institution = "ВУЗ";
+  f.Department = "Кафедра";
+  f.WorkName = "Отчёт №1";
+  f.Note = " ";
+  f.PerformerRole = "Выполнила:";
+  f.Performer = "Ёлкина";
+  f.GroupRole = "Поток:";
+  f.Group = "Г-1";
+  f.CheckerRole = "Проверил:";
+  f.Checker = "Щукин";
+  f.City = "東京";
+  f.Year = "2024";
+  f.VariantOn = true;
+  f.Variant = "7";
+  return f;
+}
+
+TEST_F(RenderTest, WritesWhatTheTextFileWritesWhereverTheFieldsComeFrom) {
+  const std::string expected = ThroughTextFile(ExpectedFields());
+  WriteBytes(dir_.path() / "fields.json", kFieldsJson);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+  } cases[] = {
+      {"file argument", {dir_.file("fields.json")}, ""},
+      {"dash for standard input", {"-"}, kFieldsJson},
+      {"no argument", {}, kFieldsJson},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = Render(c.arguments, c.input);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected);
+  }
+
+  const Result toFile = Render({dir_.file("fields.json"), "-o", dir_.file("out.html")});
+  EXPECT_EQ(toFile.exitCode, 0);
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(ReadBytes(dir_.path() / "out.html"), expected);
+}
+
+TEST_F(RenderTest, TakesMissingKeysAsEmptyAndOff) {
+  const Result result = Render({}, R"({"Variant": "hidden"})");
+  EXPECT_EQ(result.exitCode, 0);
+  TTitlePageFields fields;
+  fields.Variant = "hidden";
+  EXPECT_EQ(result.out, ThroughTextFile(fields));
+}
+
+TEST_F(RenderTest, RejectsBadInputWithOneLine) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    int exitCode;
+    std::string mentions;
+  } cases[] = {
+      {"unknown key", {}, R"({"Heading": "x", "Colour": "red"})", 2, "\"Colour\""},
+      {"string expected", {}, R"({"Year": 2024})", 2, "\"Year\""},
+      {"boolean expected", {}, R"({"VariantOn": "yes"})", 2, "\"VariantOn\""},
+      {"malformed", {}, "{\n  \"Heading\": \"x\",\n  oops\n}", 2, "line 3, column 3"},
+      {"cut short", {}, "{\"Heading\": \"x\"", 2, "line 1, column 16"},
+      {"not an object", {}, R"(["Heading"])", 2, "object"},
+      {"invalid UTF-8", {}, "{\"Heading\": \"\xFF\"}", 2, "line 1, column 14"},
+      {"missing input file", {dir_.file("none.json")}, "", 2, "none.json"},
+      {"two inputs", {"a.json", "b.json"}, "", 2, "usage: zorbal-render"},
+      {"-o without a name", {"-o"}, "", 2, "usage: zorbal-render"},
+      {"unknown option", {"-x"}, "", 2, "usage: zorbal-render"},
+      {"output folder missing", {"-o", dir_.file("missing/out.html")}, "{}", 1, "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = Render(c.arguments, c.input);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.back(), '\n');
+  }
+}
+
+}  // namespace
