@@ -1,0 +1,90 @@
+// The Windows front end. Only Win32-specific code here.
+
+#include "platform/vcl/win32/Win32Platform.h"
+
+#include "platform/registry/RegistryApi.h"
+#include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/Utf16.h"
+#include "platform/vcl/win32/ControlPeers.h"
+#include "platform/vcl/win32/FormWindow.h"
+#include "platform/vcl/win32/SaveDialog.h"
+#include "platform/vcl/win32/TaskModal.h"
+
+namespace {
+
+// The icon resource of the program; every window of ours shows it.
+constexpr const wchar_t* kIconName = L"MAINICON";
+
+bool RegisterClasses() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const auto icon = static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  const auto smallIcon = static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  Window::RegisterClasses(instance, icon, smallIcon);
+  return true;
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(std::unique_ptr<RegistryApi> registry)
+    : classesRegistered_(RegisterClasses()), registry_(std::move(registry)) {}
+
+Win32Platform::~Win32Platform() = default;
+
+void Win32Platform::SetTitle(const std::string& title) { application_.SetTitle(Widen(title)); }
+
+std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& design, FormEvents& events) {
+  auto form = std::make_unique<FormWindow>(design, application_.Handle(), events);
+  // The first form made is the main form, as the application's CreateForm has it.
+  if (!mainForm_) {
+    mainForm_ = form->Handle();
+    form->SetMainForm();
+    application_.SetMainForm(form->Handle());
+  }
+  return form;
+}
+
+std::unique_ptr<ControlPeer> Win32Platform::CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+                                                              ControlEvents& events) {
+  return static_cast<FormWindow&>(form).CreateControl(design, font_, events);
+}
+
+void Win32Platform::Run(FormPeer& mainForm) {
+  auto& form = static_cast<FormWindow&>(mainForm);
+  application_.Show();
+  form.Show();
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Tab and the arrow keys move between the controls, as in a dialog.
+    if (form.Handle() && IsDialogMessageW(form.Handle(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  const std::wstring wideText = Widen(text);
+  const std::wstring wideCaption = Widen(caption);
+  const TaskModal modal;
+  MessageBoxW(application_.Handle(), wideText.c_str(), wideCaption.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void Win32Platform::CancelMouseCapture() {
+  if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+}
+
+bool Win32Platform::RunSaveDialog(SaveDialogRequest& request) {
+  return RunSaveFileDialog(application_.Handle(), ActiveForm(), request);
+}
+
+void Win32Platform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
+
+RegistryApi& Win32Platform::Registry() { return *registry_; }
+
+HWND Win32Platform::ActiveForm() const {
+  // The active form, or the main form when none of ours is active.
+  HWND active = GetActiveWindow();
+  wchar_t className[32] = {};
+  if (active && GetClassNameW(active, className, 32) && lstrcmpW(className, kFormClass) == 0) return active;
+  return mainForm_;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The Windows front end: raw Win32 windows and controls (W functions), the message
+// loop, MessageBoxW, GetSaveFileNameW and the shell. Only Win32-specific code here.
+
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Platform.h"
+#include "platform/vcl/win32/ApplicationWindow.h"
+#include "platform/vcl/win32/UiFont.h"
+#include "platform/win32/Windows.h"
+
+class Win32Platform : public Platform {
+ public:
+  explicit Win32Platform(std::unique_ptr<RegistryApi> registry);
+  ~Win32Platform() override;
+
+  void SetTitle(const std::string& title) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) override;
+  std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+                                                 ControlEvents& events) override;
+  void Run(FormPeer& mainForm) override;
+
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void CancelMouseCapture() override;
+  bool RunSaveDialog(SaveDialogRequest& request) override;
+  void ShellOpen(const std::string& file) override;
+  RegistryApi& Registry() override;
+
+  // The hidden window that owns the forms and the taskbar button.
+  HWND ApplicationHandle() const { return application_.Handle(); }
+
+ private:
+  HWND ActiveForm() const;
+
+  bool classesRegistered_;  // before the first window, which application_ is
+  std::unique_ptr<RegistryApi> registry_;
+  UiFont font_;
+  ApplicationWindow application_;
+  HWND mainForm_ = nullptr;  // the first form made; the forms belong to their TForm
+};
