@@ -3,8 +3,10 @@
 
 #include "Unit1.h"
 
+#include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/Platform.h"
+#include "printsetup/PrintSetup.h"
 #include "titlepage/TitlePage.h"
 
 TForm1* Form1 = nullptr;
@@ -138,18 +140,43 @@ void TForm1::ComboBox10Change(TObject* /*Sender*/) {}
 void TForm1::CheckBox1Click(TObject* /*Sender*/) { Edit11->SetEnabled(CheckBox1->Checked()); }
 
 // --- The settings, Save and print set-up steps ---------------------------------------
-// Minimal bodies until src/settings/ and src/printsetup/ provide LoadSettings,
-// StoreSettings, the Save command and PreparePrintSetup; these four are replaced then.
 
+// The load step: the values of the last run into the lists and edit boxes.
 void TForm1::FormCreate(TObject* /*Sender*/) {
-  CheckBox1->SetChecked(true);
-  ComboBox7->SetItemIndex(0);
-  ComboBox8->SetItemIndex(0);
-  ComboBox10->SetItemIndex(0);
+  Settings.Load(Application->Services().Registry(), SettingsControlsOf(*this));
 }
 
-void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {}
+// The store step; a failure keeps the window open. A key that refuses the very same
+// write twice in a row will not take it a third time either: the user sees why once
+// more, and the program may then end instead of being held open for good.
+void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
+  try {
+    Settings.Store(Application->Services().Registry(), SettingsControlsOf(*this));
+  } catch (const ERegistryException& failure) {
+    if (!Settings.FailedAgainTheSameWay()) throw;
+    Application->ShowException(failure);
+  }
+}
 
-void TForm1::Button4Click(TObject* /*Sender*/) {}
+// The Save command: the working file as it is on disk, copied line by line to the file
+// the user picks. Both files are released on every path, so a failed save never keeps
+// the working file from the next Create.
+void TForm1::Button4Click(TObject* /*Sender*/) {
+  SaveDialog1->FileName = Edit7->Text();
+  if (!SaveDialog1->Execute()) return;
 
-void TForm1::Button5Click(TObject* /*Sender*/) {}
+  // The working file first: when it cannot be read, the chosen path is not touched.
+  TextFile Source;
+  Source.Reset(WorkFileName);
+  TextFile Target;
+  Target.Rewrite(SaveDialog1->FileName);
+  while (!Source.Eof()) {
+    const std::string line = Source.ReadLn();
+    Target.WriteLn(line);
+  }
+  Target.CloseFile();
+  Source.CloseFile();
+}
+
+// The Print set-up command.
+void TForm1::Button5Click(TObject* /*Sender*/) { WritePrintSetup(Application->Services().Registry()); }

@@ -6,6 +6,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "settings/StoredSettings.h"
 
 class TForm1 : public TForm {
  public:
@@ -48,6 +49,11 @@ class TForm1 : public TForm {
   void CheckBox1Click(TObject* Sender);
   void Button5Click(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+ private:
+  // The settings key's load and store steps, and what the store must know of the load
+  // (the values a failed load never reached) and of the close before (how it failed).
+  StoredSettings Settings;
 };
 
 // The designed properties of the window and of each of its components.

@@ -1,0 +1,21 @@
+// Natively the registry is the settings store: a file in a temporary folder of the test's own.
+#include <memory>
+
+#include "platform/registry/store/StoreRegistryApi.h"
+#include "settings/TestRegistry.h"
+#include "support/TempDir.h"
+
+namespace testing_support {
+
+struct TestRegistry::Backend {
+  TempDir dir;
+  StoreRegistryApi api{(dir.path() / "zorbal" / "registry.reg").string()};
+};
+
+TestRegistry::TestRegistry() : backend_(std::make_unique<Backend>()), api_(&backend_->api) {}
+
+TestRegistry::~TestRegistry() = default;
+
+std::filesystem::path TestRegistry::StoreFolder() const { return backend_->dir.path() / "zorbal"; }
+
+}  // namespace testing_support
