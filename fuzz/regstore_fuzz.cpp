@@ -1,0 +1,27 @@
+// The store's file parser against any bytes at all: it must never crash, a
+// file it refuses must be refused with a line inside the file, and a hive it
+// accepts must come back the same when written out and read again.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/registry/store/RegFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  HiveKey hive;
+  RegFileError error;
+  if (!ParseRegFile(bytes, hive, error)) {
+    // A UTF-16 file has at most one line per two bytes, a UTF-8 one per byte.
+    const auto lines = static_cast<int>(size) + 1;
+    if (error.line < 1 || error.line > lines || error.what.empty()) std::abort();
+    return 0;
+  }
+  const std::string written = FormatRegFile(hive);
+  HiveKey again;
+  if (!ParseRegFile(written, again, error)) std::abort();
+  if (!(again == hive)) std::abort();
+  if (FormatRegFile(again) != written) std::abort();
+  return 0;
+}
