@@ -1,0 +1,98 @@
+// The commands as the user starts them: a real click on "Создать", and a failure ending
+// in the real error box.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "StartedWindow.h"
+#include "Suites.h"
+#include "platform/rtl/Cp1251.h"
+
+namespace fs = std::filesystem;
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { started_ = std::make_unique<StartedWindow>(); }
+  void cleanup() { started_.reset(); }
+
+  void aClickOnCreateWritesTheWorkFileAndShowsIt() {
+    auto* heading = started_->Find<QLineEdit>("Edit10");
+    TypeText(heading, QStringLiteral("Курсовая работа"));
+    QTest::mouseClick(started_->Find<QPushButton>("Button3"), Qt::LeftButton);
+
+    const fs::path work = started_->Folders().Work() / "temp.html";
+    QVERIFY(fs::exists(work));
+    // What was typed reaches the document, in its code page.
+    const std::string document = testing_support::ReadBytes(work);
+    QVERIFY(document.find(Utf8ToCp1251Html("Курсовая работа")) != std::string::npos);
+    QCOMPARE(started_->Platform().shellOpens, std::vector<std::string>{"temp.html"});
+    QVERIFY(started_->Find<QPushButton>("Button4")->isEnabled());
+    QVERIFY(started_->Find<QPushButton>("Button5")->isEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  // The working file's name taken by a folder: the command fails, the box tells it.
+  void aFailureShowsTheErrorBoxOverTheWindow() {
+    fs::create_directory(started_->Folders().Work() / "temp.html");
+    auto* create = started_->Find<QPushButton>("Button3");
+    // A held mouse capture must not outlive the failure.
+    create->grabMouse();
+
+    struct Seen {
+      bool isMessageBox = false;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      QString caption, text;
+      QMessageBox::StandardButtons buttons;
+      Qt::WindowModality modality = Qt::NonModal;
+      QWidget* owner = nullptr;
+      QWidget* mouseGrabber = nullptr;
+    } seen;
+    WhenModalShows answer([&seen](QWidget& modal) {
+      auto* box = qobject_cast<QMessageBox*>(&modal);
+      seen.isMessageBox = box != nullptr;
+      seen.mouseGrabber = QWidget::mouseGrabber();
+      if (!box) {
+        modal.close();
+        return;
+      }
+      seen.icon = box->icon();
+      seen.caption = box->windowTitle();
+      seen.text = box->text();
+      seen.buttons = box->standardButtons();
+      seen.modality = box->windowModality();
+      seen.owner = box->parentWidget();
+      box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(create, Qt::LeftButton);
+
+    QVERIFY(answer.Seen());
+    QVERIFY(seen.isMessageBox);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.caption, QStringLiteral("Zorbal v. 1.3."));
+    QCOMPARE(seen.text, QStringLiteral("File access denied."));
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(seen.owner, &started_->Window());
+    QCOMPARE(seen.mouseGrabber, nullptr);
+    // The command ended at the failure; the window is still there to use.
+    QVERIFY(!started_->Find<QPushButton>("Button4")->isEnabled());
+    QVERIFY(started_->Platform().shellOpens.empty());
+    QVERIFY(started_->Window().isVisible());
+  }
+
+ private:
+  std::unique_ptr<StartedWindow> started_;
+};
+
+int RunCommandsTest(int argc, char** argv) {
+  CommandsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "CommandsTest.moc"

@@ -1,0 +1,114 @@
+// The save dialog as the save-dialog component runs it: its settings, the chosen path
+// that comes back, a cancel, and the current directory left where it was.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "StartedWindow.h"
+#include "Suites.h"
+#include "platform/vcl/qt/SaveDialog.h"
+
+namespace fs = std::filesystem;
+
+class SaveDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void filtersBecomeQtNameFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("the form's") << "HTML документ|*.html" << QStringList{"HTML документ (*.html)"};
+    QTest::newRow("two entries, two patterns")
+        << "Pages|*.html;*.htm|All|*.*" << QStringList{"Pages (*.html *.htm)", "All (*.*)"};
+    QTest::newRow("none") << "" << QStringList{};
+    QTest::newRow("a description without patterns") << "Pages" << QStringList{};
+  }
+
+  void filtersBecomeQtNameFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(QtNameFilters(filter.toStdString()), nameFilters);
+  }
+
+  void init() { started_ = std::make_unique<StartedWindow>(); }
+  void cleanup() { started_.reset(); }
+
+  void theDialogSavesWhereTheUserChoseAndMovesNoCurrentDirectory() {
+    const fs::path elsewhere = started_->Folders().Root().path() / "копии";
+    fs::create_directory(elsewhere);
+    const QString before = QDir::currentPath();
+    TSaveDialog& save = *started_->Form().SaveDialog1;
+    save.FileName = "Курсовая";
+
+    struct Seen {
+      bool isFileDialog = false;
+      QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+      QStringList nameFilters;
+      QString chosenFilter, suffix, proposal;
+      bool asksBeforeReplacing = true;
+      Qt::WindowModality modality = Qt::NonModal;
+      QWidget* owner = nullptr;
+    } seen;
+    WhenModalShows answer([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      seen.isFileDialog = dialog != nullptr;
+      if (!dialog) {
+        modal.close();
+        return;
+      }
+      seen.mode = dialog->acceptMode();
+      seen.nameFilters = dialog->nameFilters();
+      seen.chosenFilter = dialog->selectedNameFilter();
+      seen.suffix = dialog->defaultSuffix();
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen.proposal = name->text();
+      seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      seen.modality = dialog->windowModality();
+      seen.owner = dialog->parentWidget();
+      // The user goes to another folder and names the copy there, without an extension.
+      dialog->setDirectory(QString::fromStdString(elsewhere.string()));
+      dialog->selectFile(QStringLiteral("копия"));
+      if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) buttons->button(QDialogButtonBox::Save)->click();
+    });
+    const bool confirmed = save.Execute();
+
+    QVERIFY(answer.Seen());
+    QVERIFY(seen.isFileDialog);
+    QCOMPARE(seen.mode, QFileDialog::AcceptSave);
+    QCOMPARE(seen.nameFilters, QStringList{"HTML документ (*.html)"});
+    QCOMPARE(seen.chosenFilter, QStringLiteral("HTML документ (*.html)"));
+    QCOMPARE(seen.suffix, QStringLiteral("html"));
+    QCOMPARE(seen.proposal, QStringLiteral("Курсовая"));
+    QVERIFY(!seen.asksBeforeReplacing);
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(seen.owner, &started_->Window());
+
+    QVERIFY(confirmed);
+    QCOMPARE(save.FileName, (elsewhere / "копия.html").string());
+    QCOMPARE(QDir::currentPath(), before);
+  }
+
+  void aCancelReturnsNoFile() {
+    TSaveDialog& save = *started_->Form().SaveDialog1;
+    save.FileName = "Курсовая";
+    WhenModalShows answer([](QWidget& modal) { modal.close(); });
+    QVERIFY(!save.Execute());
+    QVERIFY(answer.Seen());
+    QCOMPARE(save.FileName, std::string("Курсовая"));
+  }
+
+ private:
+  std::unique_ptr<StartedWindow> started_;
+};
+
+int RunSaveDialogTest(int argc, char** argv) {
+  SaveDialogTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "SaveDialogTest.moc"

@@ -1,0 +1,68 @@
+#include "StartedWindow.h"
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+
+#include "platform/registry/store/StorePath.h"
+#include "platform/registry/store/StoreRegistryApi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path MadeFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+  qputenv(name_, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (wasSet_)
+    qputenv(name_, previous_);
+  else
+    qunsetenv(name_);
+}
+
+TestFolders::TestFolders()
+    : current_(MadeFolder(root_.path() / "work")),
+      config_("XDG_CONFIG_HOME", QByteArray::fromStdString(MadeFolder(root_.path() / "config").string())) {}
+
+std::string TestFolders::StoreFile() const { return DefaultStorePath(); }
+
+StartedWindow::StartedWindow(std::function<std::unique_ptr<RegistryApi>(const std::string&)> registry)
+    : platform_(registry ? registry(folders_.StoreFile())
+                         : std::make_unique<StoreRegistryApi>(folders_.StoreFile())),
+      application_(platform_) {
+  application_.Initialize();
+  application_.SetTitle("Zorbal v. 1.3.");
+  application_.CreateForm(Form1);
+  platform_.Show(Form1->Peer());
+  if (!QTest::qWaitForWindowActive(&Window())) qWarning("the main window did not become active");
+}
+
+StartedWindow::~StartedWindow() = default;
+
+QWidget& StartedWindow::Window() const { return *platform_.MainWindow(); }
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar character : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+WhenModalShows::WhenModalShows(std::function<void(QWidget&)> act) : act_(std::move(act)) {
+  QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    poll_.stop();
+    seen_ = true;
+    act_(*modal);
+  });
+  poll_.start(10);
+}
