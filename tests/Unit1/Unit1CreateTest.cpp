@@ -32,11 +32,11 @@ struct EditField {
   std::string TTitlePageFields::*field;
 };
 const EditField kEditFields[] = {
-    {&TForm1::Edit10, &TTitlePageFields::Heading},    {&TForm1::Edit9, &TTitlePageFields::Institution},
-    {&TForm1::Edit8, &TTitlePageFields::Department},  {&TForm1::Edit7, &TTitlePageFields::WorkName},
-    {&TForm1::Edit6, &TTitlePageFields::Note},        {&TForm1::Edit1, &TTitlePageFields::Performer},
-    {&TForm1::Edit2, &TTitlePageFields::Group},       {&TForm1::Edit3, &TTitlePageFields::Checker},
-    {&TForm1::Edit4, &TTitlePageFields::City},        {&TForm1::Edit5, &TTitlePageFields::Year},
+    {&TForm1::Edit10, &TTitlePageFields::Heading},   {&TForm1::Edit9, &TTitlePageFields::Institution},
+    {&TForm1::Edit8, &TTitlePageFields::Department}, {&TForm1::Edit7, &TTitlePageFields::WorkName},
+    {&TForm1::Edit6, &TTitlePageFields::Note},       {&TForm1::Edit1, &TTitlePageFields::Performer},
+    {&TForm1::Edit2, &TTitlePageFields::Group},      {&TForm1::Edit3, &TTitlePageFields::Checker},
+    {&TForm1::Edit4, &TTitlePageFields::City},       {&TForm1::Edit5, &TTitlePageFields::Year},
     {&TForm1::Edit11, &TTitlePageFields::Variant},
 };
 

@@ -20,8 +20,9 @@ TEST(StartUpTest, FirstStartShowsEmptyFieldsFirstItemsAndVariantOn) {
     ASSERT_NE(Form1, nullptr);
     EXPECT_EQ(window.Caption(), "Zorbal v. 1.3");
     EXPECT_EQ(Form1->Caption(), "Zorbal v. 1.3");
-    for (const TEdit* edit : {Form1->Edit10, Form1->Edit9, Form1->Edit8, Form1->Edit7, Form1->Edit6, Form1->Edit1,
-                              Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit11}) {
+    for (const TEdit* edit :
+         {Form1->Edit10, Form1->Edit9, Form1->Edit8, Form1->Edit7, Form1->Edit6, Form1->Edit1, Form1->Edit2,
+          Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit11}) {
       EXPECT_EQ(edit->Text(), "") << edit->Name();
     }
     EXPECT_EQ(Form1->ComboBox7->ItemIndex(), 0);
@@ -55,15 +56,16 @@ TEST_F(Form1Test, LabelsListsAndButtonsShowTheirDesignedTexts) {
     std::string text;
   };
   const Text labels[] = {
-      {Form1->Label1, "Заголовок"}, {Form1->Label2, "ВУЗ"},   {Form1->Label3, "Отдел (кафедра)"},
+      {Form1->Label1, "Заголовок"}, {Form1->Label2, "ВУЗ"},        {Form1->Label3, "Отдел (кафедра)"},
       {Form1->Label4, "Название"},  {Form1->Label5, "Примечание"}, {Form1->Label6, "Город"},
       {Form1->Label7, "Год"},       {Form1->Label8, "Вариант"},
   };
   for (const Text& t : labels) {
     EXPECT_EQ(static_cast<const TLabel*>(t.control)->Caption(), t.text) << t.control->Name();
   }
-  const Text buttons[] = {
-      {Form1->Button3, "Создать"}, {Form1->Button4, "Сохранить в HTML"}, {Form1->Button5, "Подготовить для печати"}};
+  const Text buttons[] = {{Form1->Button3, "Создать"},
+                          {Form1->Button4, "Сохранить в HTML"},
+                          {Form1->Button5, "Подготовить для печати"}};
   for (const Text& t : buttons) {
     EXPECT_EQ(static_cast<const TButton*>(t.control)->Caption(), t.text) << t.control->Name();
   }
@@ -85,9 +87,9 @@ TEST_F(Form1Test, TabVisitsTheFieldsInOrderAndSkipsDisabledButtons) {
     }
     return names;
   };
-  std::vector<std::string> expected = {"Edit9", "Edit8",     "Edit7", "Edit6",      "ComboBox7", "Edit1", "ComboBox8",
-                                       "Edit2", "ComboBox10", "Edit3", "Edit4",     "Edit5",     "CheckBox1",
-                                       "Edit11", "Button3",   "Edit10"};
+  std::vector<std::string> expected = {"Edit9",     "Edit8",  "Edit7",      "Edit6", "ComboBox7", "Edit1",
+                                       "ComboBox8", "Edit2",  "ComboBox10", "Edit3", "Edit4",     "Edit5",
+                                       "CheckBox1", "Edit11", "Button3",    "Edit10"};
   ASSERT_TRUE(Form1->Edit10->Focused());
   EXPECT_EQ(visit(16), expected) << "Button4 and Button5 are disabled at the start";
 
@@ -115,8 +117,9 @@ TEST_F(Form1Test, UntickingTheVariantDisablesItsFieldAndKeepsTheText) {
 std::vector<std::string> Snapshot() {
   std::vector<std::string> state;
   for (const HeadlessControlPeer* control : HeadlessPeer(*Form1).Controls()) {
-    state.push_back(std::string(control->Design().Name) + "|" + control->Text() + "|" + std::to_string(control->Enabled()) +
-                    "|" + std::to_string(control->ItemIndex()) + "|" + std::to_string(control->Checked()));
+    state.push_back(std::string(control->Design().Name) + "|" + control->Text() + "|" +
+                    std::to_string(control->Enabled()) + "|" + std::to_string(control->ItemIndex()) + "|" +
+                    std::to_string(control->Checked()));
   }
   return state;
 }
@@ -132,7 +135,8 @@ TEST_F(Form1Test, ChoosingAnotherListItemChangesNothingElse) {
     TComboBox* TForm1::*list;
     const char* text;
   };
-  const Case cases[] = {{&TForm1::ComboBox7, "Выполнила:"}, {&TForm1::ComboBox8, "Поток:"},
+  const Case cases[] = {{&TForm1::ComboBox7, "Выполнила:"},
+                        {&TForm1::ComboBox8, "Поток:"},
                         {&TForm1::ComboBox10, "Проверила:"}};
   for (const Case& c : cases) {
     TComboBox& list = *(Form1->*c.list);

@@ -20,8 +20,8 @@ TEST(ComboBoxTest, ItemIndexOutsideTheItemsLeavesNoItemChosen) {
     int reads;
     const char* text;
   };
-  const Case cases[] = {{0, 0, "One"}, {2, 2, "Three"}, {3, -1, ""}, {1, 1, "Two"}, {-5, -1, ""},
-                        {-1, -1, ""},  {99, -1, ""}};
+  const Case cases[] = {{0, 0, "One"}, {2, 2, "Three"}, {3, -1, ""}, {1, 1, "Two"},
+                        {-5, -1, ""},  {-1, -1, ""},    {99, -1, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     w.form->ComboBox1->SetItemIndex(c.set);

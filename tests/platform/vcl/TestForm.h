@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/registry/RegistryApi.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/headless/HeadlessPlatform.h"
-#include "platform/registry/RegistryApi.h"
 
 class TTestForm : public TForm {
  public:
@@ -50,7 +50,9 @@ class UnusedRegistry final : public RegistryApi {
   long QueryValue(RegKey, std::string_view, std::uint32_t*, void*, std::uint32_t*) override {
     return kErrorAccessDenied;
   }
-  long SetValue(RegKey, std::string_view, std::uint32_t, std::string_view) override { return kErrorAccessDenied; }
+  long SetValue(RegKey, std::string_view, std::uint32_t, std::string_view) override {
+    return kErrorAccessDenied;
+  }
   long CloseKey(RegKey) override { return kErrorInvalidHandle; }
   std::string LastErrorDetail() const override { return {}; }
 };

@@ -105,8 +105,9 @@ void HeadlessFormPeer::PressTab() {
   auto next = order.end();
   if (focused_) {
     const int place = focused_->Design().TabOrder;
-    next = std::find_if(order.begin(), order.end(),
-                        [place](const HeadlessControlPeer* control) { return control->Design().TabOrder > place; });
+    next = std::find_if(order.begin(), order.end(), [place](const HeadlessControlPeer* control) {
+      return control->Design().TabOrder > place;
+    });
   }
   focused_ = next == order.end() ? order.front() : *next;
 }
@@ -130,9 +131,8 @@ std::vector<HeadlessControlPeer*> HeadlessFormPeer::TabOrder() const {
   std::vector<HeadlessControlPeer*> order;
   std::copy_if(controls_.begin(), controls_.end(), std::back_inserter(order),
                [](const HeadlessControlPeer* control) { return control->CanFocus(); });
-  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-    return a->Design().TabOrder < b->Design().TabOrder;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto* a, const auto* b) { return a->Design().TabOrder < b->Design().TabOrder; });
   return order;
 }
 

@@ -10,7 +10,8 @@ std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(const TFormDesign& de
   return std::make_unique<HeadlessFormPeer>(design, events);
 }
 
-std::unique_ptr<ControlPeer> HeadlessPlatform::CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+std::unique_ptr<ControlPeer> HeadlessPlatform::CreateControlPeer(FormPeer& form,
+                                                                 const TComponentDesign& design,
                                                                  ControlEvents& events) {
   return std::make_unique<HeadlessControlPeer>(dynamic_cast<HeadlessFormPeer&>(form), design, events);
 }

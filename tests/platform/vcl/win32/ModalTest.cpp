@@ -1,0 +1,140 @@
+// The error box and the save dialog as the system shows them: owned by the application
+// window, every other window of the program disabled while they are open.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "RunningProgram.h"
+#include "Unit1.h"
+#include "platform/rtl/Utf16.h"
+#include "support/TempDir.h"
+// commdlg.h builds on the types of windows.h.
+#include <commdlg.h>
+#include <dlgs.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CurrentDirectory;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+
+class ModalTest : public testing::Test {
+ protected:
+  TempDir folder_;
+  CurrentDirectory inFolder_{folder_.path()};
+  TestPlatform platform_;
+};
+
+BOOL CALLBACK CollectText(HWND child, LPARAM texts) {
+  reinterpret_cast<std::wstring*>(texts)->append(TextOf(child)).append(L"\n");
+  return TRUE;
+}
+
+TEST_F(ModalTest, TheErrorBoxIsOwnedByTheApplicationAndDisablesTheWindow) {
+  bool looked = false;
+  bool enabledAfter = false;
+  PlayWithProgram(platform_, {
+                                 [this, &enabledAfter] {
+                                   platform_.ShowRealErrorBox("Zorbal v. 1.3.", "File not found.");
+                                   enabledAfter = IsWindowEnabled(MainWindow()) != FALSE;
+                                 },
+                                 [this, &looked] {
+                                   const HWND box = FindOwnedDialog(platform_.ApplicationHandle());
+                                   ASSERT_NE(box, nullptr);
+                                   looked = true;
+                                   EXPECT_EQ(TextOf(box), L"Zorbal v. 1.3.");
+                                   std::wstring texts;
+                                   EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&texts));
+                                   EXPECT_NE(texts.find(L"File not found."), std::wstring::npos) << Narrow(texts);
+                                   EXPECT_FALSE(IsWindowEnabled(MainWindow()));
+                                   PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                 },
+                             });
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(enabledAfter);
+}
+
+// The file-name box of the explorer-style dialog.
+HWND FileNameBox(HWND dialog) {
+  if (HWND edit = GetDlgItem(dialog, edt1)) return edit;
+  return GetDlgItem(dialog, cmb13);
+}
+
+struct DialogSeen {
+  bool open = false;
+  std::wstring proposal;
+  RECT frame{};
+  bool mainDisabled = false;
+};
+
+// Presses "Сохранить в HTML"; the next step finds the dialog, notes what it shows and
+// answers it with `fileName` (OK) or with Cancel when `fileName` is empty.
+std::vector<Step> SaveThrough(TestPlatform& platform, DialogSeen& seen, const std::wstring& fileName) {
+  return {
+      [] {
+        SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
+        SendMessageW(WindowOf(Form1->Button3), BM_CLICK, 0, 0);
+        SendMessageW(WindowOf(Form1->Button4), BM_CLICK, 0, 0);
+      },
+      [&platform, &seen, fileName] {
+        const HWND dialog = FindOwnedDialog(platform.ApplicationHandle());
+        ASSERT_NE(dialog, nullptr);
+        seen.open = true;
+        seen.proposal = TextOf(FileNameBox(dialog));
+        GetWindowRect(dialog, &seen.frame);
+        seen.mainDisabled = !IsWindowEnabled(MainWindow());
+        if (fileName.empty()) {
+          PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        } else {
+          SetWindowTextW(FileNameBox(dialog), fileName.c_str());
+          PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        }
+      },
+  };
+}
+
+std::wstring WindowsPath(const fs::path& path) {
+  std::wstring wide = Widen(path.string());
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  return L"Z:" + wide;
+}
+
+TEST_F(ModalTest, TheSaveDialogProposesTheWorkNameSitsCentredAndSavesWithoutMovingTheCurrentFolder) {
+  fs::create_directory(folder_.path() / "copies");
+  DialogSeen seen;
+  const auto target = folder_.path() / "copies" / "saved.html";
+  PlayWithProgram(platform_, SaveThrough(platform_, seen, WindowsPath(target)));
+
+  ASSERT_TRUE(seen.open);
+  EXPECT_EQ(seen.proposal, L"Курсовая");
+  EXPECT_TRUE(seen.mainDisabled);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& screen = monitor.rcMonitor;
+  const LONG width = seen.frame.right - seen.frame.left;
+  const LONG height = seen.frame.bottom - seen.frame.top;
+  EXPECT_EQ(seen.frame.left, screen.left + (screen.right - screen.left - width) / 2);
+  EXPECT_EQ(seen.frame.top, screen.top + (screen.bottom - screen.top - height) / 3);
+
+  ASSERT_TRUE(fs::exists(target));
+  EXPECT_EQ(ReadBytes(target), ReadBytes(folder_.path() / "temp.html"));
+  EXPECT_EQ(fs::current_path(), folder_.path());
+  EXPECT_TRUE(platform_.Errors.empty());
+}
+
+TEST_F(ModalTest, CancellingTheSaveDialogWritesNothing) {
+  DialogSeen seen;
+  PlayWithProgram(platform_, SaveThrough(platform_, seen, L""));
+  ASSERT_TRUE(seen.open);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1)
+      << "only the working file";
+  EXPECT_TRUE(platform_.Errors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Playing test steps inside the program's message loop. Only Win32-specific code here.
+
+#include "RunningProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Unit1.h"
+#include "Zorbal.h"
+#include "platform/registry/win32/Win32RegistryApi.h"
+#include "platform/rtl/Utf16.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/win32/ControlPeers.h"
+#include "platform/vcl/win32/FormWindow.h"
+
+namespace {
+
+constexpr UINT kStepInterval = 20;  // milliseconds between steps
+
+std::unique_ptr<RegistryApi> EmptyTestRegistry() {
+  RegDeleteTreeW(HKEY_CURRENT_USER, Widen(TestPlatform::kRegistryRoot).c_str());
+  return std::make_unique<Win32RegistryApi>(TestPlatform::kRegistryRoot);
+}
+
+class Script {
+ public:
+  Script(HWND timerWindow, std::vector<Step> steps) : timerWindow_(timerWindow), steps_(std::move(steps)) {
+    SetTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this), kStepInterval, &Script::Tick);
+  }
+  ~Script() { KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this)); }
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    auto* self = reinterpret_cast<Script*>(id);
+    if (self->next_ < self->steps_.size()) {
+      const std::size_t index = self->next_++;
+      ++self->running_;
+      self->steps_[index]();
+      --self->running_;
+    } else if (self->running_ == 0 && !self->closing_) {
+      // Only once no step is still waiting in a box or dialog of its own.
+      self->closing_ = true;
+      KillTimer(self->timerWindow_, id);
+      if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+  }
+
+  HWND timerWindow_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  int running_ = 0;
+  bool closing_ = false;
+};
+
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
+  auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(found);
+  wchar_t className[16] = {};
+  GetClassNameW(hwnd, className, 16);
+  if (IsWindowVisible(hwnd) && lstrcmpW(className, L"#32770") == 0 && GetWindow(hwnd, GW_OWNER) == search->first) {
+    search->second = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+TestPlatform::TestPlatform() : Win32Platform(EmptyTestRegistry()) {}
+
+void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) { Errors.push_back(text); }
+
+int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps) {
+  const Script script(platform.ApplicationHandle(), std::move(steps));
+  return RunZorbal(platform);
+}
+
+HWND MainWindow() { return Form1 ? dynamic_cast<FormWindow&>(Form1->Peer()).Handle() : nullptr; }
+
+HWND WindowOf(const TControl* control) { return dynamic_cast<Win32ControlPeer&>(control->Peer()).Handle(); }
+
+HWND FindOwnedDialog(HWND owner) {
+  std::pair<HWND, HWND> search{owner, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(hwnd, text, 1024);
+  return text;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The program's own start-up on the real Windows front end, with the test in its message
+// loop: each step runs from a timer of the application window, so it sees the messages the
+// step before caused already handled, and a step may run inside a box or dialog that an
+// earlier step opened. Only Win32-specific code here.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/win32/Win32Platform.h"
+#include "platform/win32/Windows.h"
+
+class TControl;
+
+// The real front end over the real registry, below a key of the tests' own that starts
+// empty. The shell is not asked to open anything (no browser starts) and a failure the
+// program reports is noted instead of shown, so no box can wait for a person.
+class TestPlatform final : public Win32Platform {
+ public:
+  static constexpr const char* kRegistryRoot = "Software\\ZorbalTests\\Win32Window";
+
+  TestPlatform();
+
+  void ShellOpen(const std::string& file) override { Opened.push_back(file); }
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // The real error box, for the test that looks at it.
+  void ShowRealErrorBox(const std::string& caption, const std::string& text) {
+    Win32Platform::ShowErrorBox(caption, text);
+  }
+
+  std::vector<std::string> Opened;
+  std::vector<std::string> Errors;
+};
+
+using Step = std::function<void()>;
+
+// Runs RunZorbal and plays the steps; once the last one has returned, closes the main
+// window the way its close box does. Returns the program's exit code.
+int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps);
+
+// The windows behind the program's objects, while it runs.
+HWND MainWindow();
+HWND WindowOf(const TControl* control);
+
+// A visible box or dialog of this thread owned by `owner`; null when there is none.
+HWND FindOwnedDialog(HWND owner);
+std::wstring TextOf(HWND hwnd);
