@@ -36,8 +36,9 @@ bench: deps
 	@for b in build/linux-release/bench/zorbal_bench*; do [ -x "$$b" ] && "$$b"; done
 
 fuzz: deps
-	$(call build,linux-fuzz)
-	@scripts/run-fuzzers build/linux-fuzz $(FUZZ_SECONDS)
+	@cmake --preset linux-fuzz -DLINECOPY_FUZZ_SECONDS=$(FUZZ_SECONDS) -DREGSTORE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-linecopy-fuzz
+	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regstore-fuzz
 
 screenshots: deps
 	$(call build,linux,zorbal)

@@ -3,3 +3,8 @@ option(ZORBAL_WERROR "Treat warnings as errors" ON)
 add_library(zorbal_warnings INTERFACE)
 target_compile_options(zorbal_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion $<$<BOOL:${ZORBAL_WERROR}>:-Werror>)
+# GCC 12 reports -Wrestrict falsely for short literals assigned to std::string at -O2 and
+# above (GCC bug 105651); with warnings as errors that would break every release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zorbal_warnings INTERFACE -Wno-restrict)
+endif()
