@@ -45,6 +45,16 @@ void FormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
   for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
 }
 
+void FormWindow::FocusFirstControl() {
+  for (const auto& entry : tabOrder_) {
+    QWidget* control = entry.second;
+    if (control->isEnabled() && control->isVisibleTo(this) && (control->focusPolicy() & Qt::TabFocus)) {
+      control->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   if (events_.CloseQueryRequested())
     event->accept();

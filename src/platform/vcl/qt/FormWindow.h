@@ -19,6 +19,10 @@ class FormWindow : public QWidget {
   // The controls in their designed tab order; Qt skips the disabled ones and the
   // labels (which take no focus) by itself.
   void AddToTabOrder(int tabOrder, QWidget* control);
+  // Gives the focus to the first control in tab order that can take it. Qt's own choice
+  // on activation is the first one in its chain after the window, which is the first one
+  // created, not the first one in tab order.
+  void FocusFirstControl();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

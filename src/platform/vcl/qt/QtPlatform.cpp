@@ -68,9 +68,11 @@ void QtPlatform::Run(FormPeer& mainForm) {
 }
 
 void QtPlatform::Show(FormPeer& mainForm) {
-  // Activation puts the focus on the first control of the tab order that can take it.
   FormWindow& window = dynamic_cast<QtFormPeer&>(mainForm).Window();
   window.show();
+  // Once activated, the window has the focus on the first control of the tab order
+  // that can take it.
+  if (!window.focusWidget()) window.FocusFirstControl();
   window.activateWindow();
 }
 

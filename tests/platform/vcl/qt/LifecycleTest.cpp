@@ -40,6 +40,48 @@ void CloseProbe::FormCloseQuery(TObject*, bool&) {
   if (fail) throw Exception("Failed to set data for 'Main'");
 }
 
+// The settings store, with its writes refused while told to (a key the user may not
+// write, a full disk).
+class WriteRefusingRegistry final : public RegistryApi {
+ public:
+  explicit WriteRefusingRegistry(const std::string& file) : store_(file) {}
+  bool refuse = false;
+
+  long CreateKey(RegKey parent, std::string_view path, RegKey& key) override {
+    return store_.CreateKey(parent, path, key);
+  }
+  long OpenKey(RegKey parent, std::string_view path, RegKey& key) override {
+    return store_.OpenKey(parent, path, key);
+  }
+  long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
+                  std::uint32_t* size) override {
+    return store_.QueryValue(key, name, type, data, size);
+  }
+  long SetValue(RegKey key, std::string_view name, std::uint32_t type, std::string_view data) override {
+    return refuse ? kErrorAccessDenied : store_.SetValue(key, name, type, data);
+  }
+  long CloseKey(RegKey key) override { return store_.CloseKey(key); }
+  std::string LastErrorDetail() const override { return refuse ? std::string() : store_.LastErrorDetail(); }
+
+ private:
+  StoreRegistryApi store_;
+};
+
+// Ends a loop that does not end by itself, so that a fault fails the checks after it
+// instead of hanging the run.
+class Deadline {
+ public:
+  Deadline() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [] { QApplication::exit(1); });
+    timer_.start(20000);
+  }
+  bool Passed() const { return !timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+};
+
 }  // namespace
 
 class LifecycleTest : public QObject {
@@ -55,11 +97,7 @@ class LifecycleTest : public QObject {
     application.CreateForm(form);
     QWidget& window = *platform.MainWindow();
 
-    // Should the loop not end by itself, it is ended here, and the checks below fail.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &deadline, [] { QApplication::exit(1); });
-    deadline.start(20000);
+    Deadline deadline;
 
     QString errorText;
     bool openAfterFailure = false;
@@ -77,12 +115,49 @@ class LifecycleTest : public QObject {
     });
     platform.Run(form->Peer());
 
-    QVERIFY(deadline.isActive());
+    QVERIFY(!deadline.Passed());
     QVERIFY(answer.Seen());
     QCOMPARE(errorText, QStringLiteral("Failed to set data for 'Main'"));
     QVERIFY(openAfterFailure);
     QCOMPARE(form->queries, 2);
     QVERIFY(!window.isVisible());
+  }
+
+  // The real window over the real store: what was typed is on disk once Run returns.
+  void closingTheWindowStoresTheValues() {
+    StartedWindow started;
+    TypeText(started.Find<QWidget>("Edit10"), QStringLiteral("Министерство образования"));
+    QWidget& window = started.Window();
+    Deadline deadline;
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    started.Platform().Run(started.Form().Peer());
+
+    QVERIFY(!deadline.Passed());
+    QVERIFY(!window.isVisible());
+    const std::string store = testing_support::ReadBytes(started.Folders().StoreFile());
+    QVERIFY(store.find("Министерство образования") != std::string::npos);
+  }
+
+  void aStoreThatCannotBeWrittenKeepsTheWindowOpen() {
+    WriteRefusingRegistry* registry = nullptr;
+    StartedWindow started([&registry](const std::string& file) {
+      auto made = std::make_unique<WriteRefusingRegistry>(file);
+      registry = made.get();
+      return made;
+    });
+    QWidget& window = started.Window();
+    QString errorText;
+    WhenModalShows answer([&errorText](QWidget& modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(&modal)) errorText = box->text();
+      modal.close();
+    });
+    registry->refuse = true;
+    window.close();
+
+    QVERIFY(answer.Seen());
+    QVERIFY2(errorText.startsWith(QStringLiteral("Failed to set data for '")), qPrintable(errorText));
+    QVERIFY(window.isVisible());
+    registry->refuse = false;
   }
 
   void withoutADisplayTheProgramSaysSoAndFails() {

@@ -11,9 +11,12 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "StartedWindow.h"
 #include "Suites.h"
+#include "platform/vcl/qt/FormWindow.h"
 
 namespace {
 
@@ -69,6 +72,27 @@ QString Text(const QWidget& widget) {
   if (auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text();
   return {};
 }
+
+// Windows whose controls are created in another order than their tab order, as a form
+// class may declare them. Qt left to itself would start in the first one created, or
+// follow the creation order.
+TFormDesign ShuffledDesign(std::vector<TComponentDesign> rows) { return {"Tab order", 300, 200, 200, 100, std::move(rows)}; }
+
+const TComponentDesign kFirst = {"First", ComponentKind::Edit, 8, 38, 100, 21, {}, true, 0, nullptr, nullptr};
+const TComponentDesign kSecond = {"Second", ComponentKind::Button, 120, 8, 60, 25, {"OK"}, true, 1, nullptr, nullptr};
+const TComponentDesign kThird = {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr, nullptr};
+const TComponentDesign kCaption = {"Caption", ComponentKind::Label, 8, 70, 50, 13, {"Caption"}, true, -1, nullptr, nullptr};
+
+const TFormDesign kShuffledDesigns[] = {
+    ShuffledDesign({kThird, kCaption, kFirst, kSecond}),
+    ShuffledDesign({kSecond, kCaption, kFirst, kThird}),
+};
+
+struct IgnoredEvents final : FormEvents, ControlEvents {
+  bool CloseQueryRequested() noexcept override { return true; }
+  void UserClicked() noexcept override {}
+  void UserChanged() noexcept override {}
+};
 
 }  // namespace
 
@@ -179,6 +203,35 @@ class WindowTest : public QObject {
       path << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(path, visited);
+  }
+
+  // Focus at start and Tab both follow the tab order, not the order of creation.
+  void tabFollowsTheTabColumnNotTheCreationOrder_data() {
+    QTest::addColumn<int>("design");
+    QTest::newRow("third, first, second") << 0;
+    QTest::newRow("second, first, third") << 1;
+  }
+
+  void tabFollowsTheTabColumnNotTheCreationOrder() {
+    QFETCH(int, design);
+    const TFormDesign& shuffled = kShuffledDesigns[design];
+    IgnoredEvents events;
+    QtPlatform& platform = started_->Platform();
+    std::unique_ptr<FormPeer> form = platform.CreateFormPeer(shuffled, events);
+    std::vector<std::unique_ptr<ControlPeer>> controls;
+    for (const TComponentDesign& row : shuffled.Components)
+      controls.push_back(platform.CreateControlPeer(*form, row, events));
+    platform.Show(*form);
+    QVERIFY(QTest::qWaitForWindowActive(&dynamic_cast<QtFormPeer&>(*form).Window()));
+
+    QStringList path{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      path << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(path, (QStringList{"First", "Second", "Third", "First"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Third"));
   }
 
   void enterAndEscapeInAnEditBoxStartNothing() {
