@@ -59,8 +59,9 @@ class RegistryApi {
   // RegCloseKey.
   virtual long CloseKey(RegKey key) = 0;
 
-  // What the last failed call could not say with its code alone, for a second
-  // line of the message the user sees ("<file>, line 7: <what is wrong>"), or
-  // "" when there is nothing to add. A key opened successfully clears it.
+  // What the last call could not say with its code alone when it failed, for a
+  // second line of the message the user sees ("<file>, line 7: <what is
+  // wrong>"); "" after a call that worked or had nothing to add. Every call but
+  // CloseKey sets it, so a key closed after a failed open keeps the reason.
   virtual std::string LastErrorDetail() const = 0;
 };

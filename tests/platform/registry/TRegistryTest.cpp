@@ -14,6 +14,8 @@ using namespace std::string_literals;
 
 namespace {
 
+using registry_tests::TestRegistry;
+
 constexpr const char* kKey = "software\\Zorbal";
 
 std::string Dword(std::uint32_t bits) {

@@ -13,6 +13,8 @@
 #include "support/TempDir.h"
 #endif
 
+namespace registry_tests {
+
 #ifdef _WIN32
 
 struct TestRegistry::Backend {
@@ -71,3 +73,5 @@ bool TestRegistry::Fetch(const std::string& key, const std::string& name, std::u
   Api().CloseKey(opened);
   return found;
 }
+
+}  // namespace registry_tests

@@ -10,6 +10,8 @@
 
 #include "platform/registry/RegistryApi.h"
 
+namespace registry_tests {
+
 class TestRegistry {
  public:
   TestRegistry();
@@ -31,3 +33,5 @@ class TestRegistry {
   struct Backend;
   std::unique_ptr<Backend> backend_;
 };
+
+}  // namespace registry_tests

@@ -166,7 +166,6 @@ long StoreRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t
 }
 
 long StoreRegistryApi::CloseKey(RegKey key) {
-  lastErrorDetail_.clear();
   if (key == kCurrentUserKey) return kErrorSuccess;
   return state_->keys.erase(static_cast<std::uintptr_t>(key)) == 1 ? kErrorSuccess
                                                                    : kErrorInvalidHandle;

@@ -244,6 +244,19 @@ TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsNotOverwritten) {
   EXPECT_EQ(ReadBytes(file_), corrupt);
 }
 
+TEST_F(StoreFixture, AFailedOpenFromAnOpenKeyKeepsItsReason) {
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  WriteBytes(file_, "junk\n");
+  // The open fails and closes the key that was open; the reason must survive that.
+  EXPECT_FALSE(reg.OpenKey("\\software\\Microsoft\\Internet Explorer\\Main", true));
+  EXPECT_EQ(Raised([&] { reg.WriteString("Print_Background", "no"); }),
+            "Failed to set data for 'Print_Background'\n" + file_ +
+                ", line 1: not a registry file: the first line is not \"Windows Registry Editor "
+                "Version 5.00\"");
+}
+
 TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
   WriteBytes(dir_.file("config"), "a file where the folder should be");
   StoreRegistryApi api(file_);
