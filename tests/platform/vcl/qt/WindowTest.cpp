@@ -115,6 +115,7 @@ class WindowTest : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.palette().color(QPalette::Window), window.palette().color(QPalette::Button));
+    QCOMPARE(window.windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
   }
 
   void fontFitsTheDesign() {
