@@ -96,19 +96,11 @@ std::vector<Step> SaveThrough(TestPlatform& platform, DialogSeen& seen, const st
   };
 }
 
-std::wstring WindowsPath(const fs::path& path) {
-  std::wstring wide = Widen(path.string());
-  for (wchar_t& c : wide) {
-    if (c == L'/') c = L'\\';
-  }
-  return L"Z:" + wide;
-}
-
 TEST_F(ModalTest, TheSaveDialogProposesTheWorkNameSitsCentredAndSavesWithoutMovingTheCurrentFolder) {
   fs::create_directory(folder_.path() / "copies");
   DialogSeen seen;
   const auto target = folder_.path() / "copies" / "saved.html";
-  PlayWithProgram(platform_, SaveThrough(platform_, seen, WindowsPath(target)));
+  PlayWithProgram(platform_, SaveThrough(platform_, seen, target.wstring()));
 
   ASSERT_TRUE(seen.open);
   EXPECT_EQ(seen.proposal, L"Курсовая");

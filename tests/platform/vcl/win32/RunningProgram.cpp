@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "Unit1.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr UINT kStepInterval = 20;  // milliseconds between steps
+// A script that has not ended by then is stuck in a box or dialog nobody answers.
+constexpr DWORD kScriptLimit = 30000;
 
 std::unique_ptr<RegistryApi> EmptyTestRegistry() {
   RegDeleteTreeW(HKEY_CURRENT_USER, Widen(TestPlatform::kRegistryRoot).c_str());
@@ -35,6 +38,13 @@ class Script {
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     auto* self = reinterpret_cast<Script*>(id);
+    if (GetTickCount() - self->started_ > kScriptLimit) {
+      // Nothing can close a box that the steps did not expect: end here, saying so.
+      ADD_FAILURE() << "the steps did not end within " << kScriptLimit << " ms; a box or dialog is open: \""
+                    << Narrow(TextOf(GetForegroundWindow())) << "\"";
+      std::fflush(stdout);
+      ExitProcess(3);
+    }
     if (self->next_ < self->steps_.size()) {
       const std::size_t index = self->next_++;
       ++self->running_;
@@ -50,6 +60,7 @@ class Script {
 
   HWND timerWindow_;
   std::vector<Step> steps_;
+  DWORD started_ = GetTickCount();
   std::size_t next_ = 0;
   int running_ = 0;
   bool closing_ = false;

@@ -1,0 +1,42 @@
+// A form's window built from a description of its own, apart from the program's window.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RunningProgram.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+// The dialog manager walks the children in z-order; the form must put them there in the
+// designed tab order even where that differs from the order of creation.
+TEST(FormWindowTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
+  const TFormDesign design = {"Tab order",
+                              10,
+                              10,
+                              200,
+                              200,
+                              {
+                                  {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr, nullptr},
+                                  {"First", ComponentKind::Button, 8, 40, 100, 25, {"First"}, true, 0, nullptr, nullptr},
+                                  {"Label", ComponentKind::Label, 8, 70, 40, 13, {"Label"}, true, -1, nullptr, nullptr},
+                                  {"Second", ComponentKind::ComboBox, 8, 90, 100, 21, {"a"}, true, 1, nullptr, nullptr},
+                              }};
+  TestPlatform platform;
+  TApplication application(platform);
+  TForm form(&application, design);
+  const auto windowOf = [&form](const char* name) {
+    return WindowOf(dynamic_cast<const TControl*>(form.FindComponent(name)));
+  };
+  const HWND window = GetParent(windowOf("First"));
+  std::vector<HWND> walk;
+  for (HWND at = GetNextDlgTabItem(window, nullptr, FALSE); at && walk.size() < 4;
+       at = GetNextDlgTabItem(window, at, FALSE)) {
+    walk.push_back(at);
+  }
+  EXPECT_EQ(walk, (std::vector<HWND>{windowOf("First"), windowOf("Second"), windowOf("Third"), windowOf("First")}));
+}
+
+}  // namespace
