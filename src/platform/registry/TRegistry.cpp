@@ -52,10 +52,9 @@ int TRegistry::ReadInteger(const std::string& name) {
   }
   if (type != kRegDword) Raise(kBadType, name, false);
   // A REG_DWORD shorter than 4 bytes reads with its missing high bytes as zero.
-  const std::uint32_t bits = static_cast<std::uint32_t>(buffer[0]) |
-                             static_cast<std::uint32_t>(buffer[1]) << 8 |
-                             static_cast<std::uint32_t>(buffer[2]) << 16 |
-                             static_cast<std::uint32_t>(buffer[3]) << 24;
+  const std::uint32_t bits =
+      static_cast<std::uint32_t>(buffer[0]) | static_cast<std::uint32_t>(buffer[1]) << 8 |
+      static_cast<std::uint32_t>(buffer[2]) << 16 | static_cast<std::uint32_t>(buffer[3]) << 24;
   return static_cast<int>(bits);
 }
 

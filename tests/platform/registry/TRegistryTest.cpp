@@ -77,7 +77,8 @@ TEST_P(TRegistryReadTest, ReadsAsTheRunTimeDoes) {
 
 const ReadCase kReadCases[] = {
     // integers
-    {"integer one", true, kRegDword, Dword(1), "sex-student", ReadKind::Integer, "sex-student", "1"},
+    {"integer one", true, kRegDword, Dword(1), "sex-student", ReadKind::Integer, "sex-student",
+     "1"},
     {"integer minus one", true, kRegDword, Dword(0xFFFFFFFF), "sex-student", ReadKind::Integer,
      "sex-student", "-1"},
     {"integer lowest", true, kRegDword, Dword(0x80000000), "type-group", ReadKind::Integer,
@@ -104,8 +105,7 @@ const ReadCase kReadCases[] = {
      "  a b  "},
     {"string cut at an inner NUL", true, kRegSz, "ab\0cd\0"s, "student", ReadKind::String,
      "student", "ab"},
-    {"string without its NUL", true, kRegSz, "abc"s, "student", ReadKind::String, "student",
-     "abc"},
+    {"string without its NUL", true, kRegSz, "abc"s, "student", ReadKind::String, "student", "abc"},
     {"expandable string taken literally", true, kRegExpandSz, "%PATH%\\x\0"s, "student",
      ReadKind::String, "student", "%PATH%\\x"},
     {"empty string value", true, kRegSz, "", "student", ReadKind::String, "student", ""},
@@ -206,12 +206,15 @@ TEST_P(TRegistryOpenTest, OpensBelowTheCurrentKeyOrTheRoot) {
 const OpenCase kOpenCases[] = {
     {"from the root", {"software\\Zorbal"}, "software\\Zorbal"},
     {"relative to the open key", {"software", "Zorbal"}, "software\\Zorbal"},
-    {"from the root after a close", {"software\\Microsoft", "-", "software\\Zorbal"},
+    {"from the root after a close",
+     {"software\\Microsoft", "-", "software\\Zorbal"},
      "software\\Zorbal"},
-    {"from the root with a leading backslash", {"software\\Microsoft", "\\software\\Zorbal"},
+    {"from the root with a leading backslash",
+     {"software\\Microsoft", "\\software\\Zorbal"},
      "software\\Zorbal"},
     {"names matched without case", {"SOFTWARE", "zorbal"}, "software\\Zorbal"},
-    {"deeper", {"software\\Microsoft\\Internet Explorer", "PageSetup"},
+    {"deeper",
+     {"software\\Microsoft\\Internet Explorer", "PageSetup"},
      "software\\Microsoft\\Internet Explorer\\PageSetup"},
 };
 

@@ -1,6 +1,5 @@
 #include "TestRegistry.h"
 
-
 #include <random>
 #include <stdexcept>
 

@@ -131,7 +131,8 @@ bool ReplaceStoreFile(const std::string& file, std::string_view bytes, std::stri
   // One temporary name is enough: only the holder of the lock writes it, and a
   // copy that died half-way leaves one that the next write simply truncates.
   const std::string temporary = target + ".tmp";
-  FileDescriptor fd(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
+  FileDescriptor fd(
+      OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
   if (!fd) {
     detail = Reason(temporary, errno);
     return false;

@@ -25,8 +25,8 @@ std::string HomeFolder() {
 
 std::string DefaultStorePath() {
   const char* config = ::getenv("XDG_CONFIG_HOME");
-  std::string folder = config != nullptr && config[0] == '/' ? std::string(config)
-                                                             : HomeFolder() + "/.config";
+  std::string folder =
+      config != nullptr && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder + "/zorbal/registry.reg";
 }

@@ -29,7 +29,7 @@ struct StoreRegistryApi::State {
   std::string lockFile;
   std::string folder;
   std::chrono::milliseconds lockWait;
-  HiveKey hive;                           // the file as this object last read or wrote it
+  HiveKey hive;                            // the file as this object last read or wrote it
   std::map<std::uintptr_t, KeyPath> keys;  // open keys, by handle: the full path from the top
   std::uintptr_t lastHandle = 0;
 

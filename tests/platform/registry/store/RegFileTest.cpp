@@ -70,8 +70,10 @@ TEST(RegFileTest, ReadsWhatOtherProgramsWrite) {
   const HiveKey& zorbal = Key(hive, "HKEY_CURRENT_USER\\software\\ZORBAL");
   EXPECT_EQ(zorbal.name, "Zorbal");  // the case first written
   EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "main").name, "Main");
-  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "main").data, Utf16("second") + "\0\0"s);
-  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "").data, Utf16("default") + "\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "main").data,
+            Utf16("second") + "\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "").data,
+            Utf16("default") + "\0\0"s);
   EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "path").data,
             Utf16("C:\\temp\\x") + "\0\0"s);
   EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "sex-student").data, "\1\0\0\0"s);
@@ -82,7 +84,8 @@ TEST(RegFileTest, ReadsWhatOtherProgramsWrite) {
   EXPECT_EQ(Value(hive, "HKEY_CURRENT_USER\\Software\\Zorbal", "odd type").type, 0x12345u);
   EXPECT_EQ(zorbal.FindValue("gone"), nullptr);
   EXPECT_EQ(Key(hive, "HKEY_CURRENT_USER\\Software").FindSubkey("Removed"), nullptr);
-  EXPECT_EQ(Value(hive, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Other", "kept").data, Utf16("yes") + "\0\0"s);
+  EXPECT_EQ(Value(hive, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Other", "kept").data,
+            Utf16("yes") + "\0\0"s);
 }
 
 TEST(RegFileTest, ReadsUtf16WithByteOrderMark) {
@@ -148,7 +151,8 @@ const BadFile kBadFiles[] = {
     {"text after a string", kHead + "\"a\"=\"b\" c\r\n", 4, "unexpected text after the value"},
     {"long dword", kHead + "\"a\"=dword:000000001\r\n", 4, "dword: needs 1 to 8 hex digits"},
     {"empty dword", kHead + "\"a\"=dword:\r\n", 4, "dword: needs 1 to 8 hex digits"},
-    {"bad hex byte", kHead + "\"a\"=hex:01,2g\r\n", 4, "',' expected between the bytes of hex data"},
+    {"bad hex byte", kHead + "\"a\"=hex:01,2g\r\n", 4,
+     "',' expected between the bytes of hex data"},
     {"bad continued hex byte", kHead + "\"a\"=hex:01,\\\r\n  123\r\n", 5,
      "a byte of hex data is not 1 or 2 hex digits"},
     {"bad hex type", kHead + "\"a\"=hex(x):00\r\n", 4,
@@ -159,8 +163,10 @@ const BadFile kBadFiles[] = {
     {"not UTF-8", kHead + "\"a\"=\"\xE9t\xE9\"\r\n", 4, "the text is not well-formed UTF-8"},
     {"UTF-16 without its mark", "W\0i\0n\0"s, 1,
      "a NUL character (a UTF-16 file without its byte-order mark?)"},
-    {"UTF-16 with a lone surrogate", "\xFF\xFE" "a\0\n\0\x00\xD8\n\0"s, 2,
-     "the text is not well-formed UTF-16"},
+    {"UTF-16 with a lone surrogate",
+     "\xFF\xFE"
+     "a\0\n\0\x00\xD8\n\0"s,
+     2, "the text is not well-formed UTF-16"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFiles));

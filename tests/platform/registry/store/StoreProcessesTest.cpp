@@ -24,8 +24,8 @@ using testing_support::WriteBytes;
 namespace {
 
 constexpr const char* kKey = "software\\Zorbal";
-const char* const kNames[] = {"Main",    "Vuz",  "Depart", "name", "remark", "student",
-                              "group",   "prepod", "sity", "year", "variant"};
+const char* const kNames[] = {"Main",  "Vuz",    "Depart", "name", "remark", "student",
+                              "group", "prepod", "sity",   "year", "variant"};
 
 // The store step of the settings, with every text marked by `mark`.
 template <typename AfterEachWrite>

@@ -1,15 +1,15 @@
 // The Linux store behind the accessor: its file, its modes, its failures, and
 // two running copies sharing it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,7 +52,6 @@ unsigned Mode(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-
 class StoreFixture : public ::testing::Test {
  protected:
   TempDir dir_;
@@ -88,7 +87,8 @@ TEST_F(StoreFixture, EveryTypeSurvivesTheFile) {
     StoreRegistryApi api(file_);
     RegKey key = RegKey::None;
     ASSERT_EQ(api.CreateKey(kCurrentUserKey, kKey, key), kErrorSuccess);
-    for (const auto& p : planted) ASSERT_EQ(api.SetValue(key, p.name, p.type, p.data), kErrorSuccess);
+    for (const auto& p : planted)
+      ASSERT_EQ(api.SetValue(key, p.name, p.type, p.data), kErrorSuccess);
     api.CloseKey(key);
   }
   StoreRegistryApi api(file_);
@@ -170,7 +170,8 @@ TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
   HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"}, changed);
   zorbal.SetValue("MAIN", kRegSz, "n\0e\0w\0 \0h\0e\0a\0d\0i\0n\0g\0\0\0"s);
   zorbal.SetValue("type-group", kRegDword, "\1\0\0\0"s);
-  CreateKey(expected, {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"},
+  CreateKey(expected,
+            {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"},
             changed)
       .SetValue("margin_top", kRegSz, "0\0\0\0"s);
   EXPECT_EQ(ParseFile(file_), expected);
@@ -224,9 +225,9 @@ TEST_F(StoreFixture, ACorruptFileIsReportedWithItsLineAndNeverWritten) {
     // The store step: the first write names the value, then the file and line.
     TRegistry reg(api);
     reg.OpenKey(kKey, true);
-    EXPECT_EQ(Raised([&] { reg.WriteString("Main", "new"); }),
-              "Failed to set data for 'Main'\n" + file_ +
-                  ", line 7: unexpected text after the value");
+    EXPECT_EQ(
+        Raised([&] { reg.WriteString("Main", "new"); }),
+        "Failed to set data for 'Main'\n" + file_ + ", line 7: unexpected text after the value");
   }
   EXPECT_EQ(ReadBytes(file_), corrupt);
   EXPECT_FALSE(fs::exists(file_ + ".tmp"));
