@@ -17,7 +17,9 @@ namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 std::string FromQt(const QString& text) { return text.toStdString(); }
-std::string Caption(const TComponentDesign& design) { return design.Text.empty() ? std::string() : design.Text.front(); }
+std::string Caption(const TComponentDesign& design) {
+  return design.Text.empty() ? std::string() : design.Text.front();
+}
 
 // The parts every kind shares. The widget is a child of the form window, so the window
 // may go first (its children go with it) or the peer may; the QPointer tells which.
@@ -57,7 +59,8 @@ class LabelPeer : public WidgetPeer<QLabel> {
   void SetText(const std::string& text) override {
     widget_->setText(ToQt(text));
     const QSize needed = widget_->sizeHint();
-    widget_->resize(std::max(designedWidth_, needed.width()), std::max(designedHeight_, needed.height()));
+    widget_->resize(std::max(designedWidth_, needed.width()),
+                    std::max(designedHeight_, needed.height()));
   }
 
  private:
@@ -85,7 +88,8 @@ class ComboBoxPeer : public WidgetPeer<QComboBox> {
     widget_->setEditable(false);
     for (const std::string& item : design.Text) widget_->addItem(ToQt(item));
     widget_->setCurrentIndex(-1);
-    QObject::connect(widget_, &QComboBox::activated, widget_, [&events](int) { events.UserChanged(); });
+    QObject::connect(widget_, &QComboBox::activated, widget_,
+                     [&events](int) { events.UserChanged(); });
   }
   std::string Text() const override { return FromQt(widget_->currentText()); }
   void SetText(const std::string&) override {}  // a list's text is its chosen item

@@ -13,9 +13,9 @@ namespace {
 
 // Caption bar with the system menu, close box and minimise box; no maximise box and no
 // sizing frame, as the form's single fixed border has.
-constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                                         Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 }  // namespace
 
@@ -33,22 +33,26 @@ FormWindow::FormWindow(const TFormDesign& design, FormEvents& events)
   setAutoFillBackground(true);
 
   setFont(DesignedFont());
-  if (QFile::exists(QStringLiteral(":/zorbal.png"))) setWindowIcon(QIcon(QStringLiteral(":/zorbal.png")));
+  if (QFile::exists(QStringLiteral(":/zorbal.png")))
+    setWindowIcon(QIcon(QStringLiteral(":/zorbal.png")));
 }
 
 void FormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
-  const auto place = std::upper_bound(tabOrder_.begin(), tabOrder_.end(), tabOrder,
-                                      [](int order, const auto& entry) { return order < entry.first; });
+  const auto place =
+      std::upper_bound(tabOrder_.begin(), tabOrder_.end(), tabOrder,
+                       [](int order, const auto& entry) { return order < entry.first; });
   tabOrder_.insert(place, {tabOrder, control});
   // setTabOrder moves its second widget behind its first, so walking the sorted list
   // leaves the whole chain in order whatever order the controls were created in.
-  for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
+  for (std::size_t i = 1; i < tabOrder_.size(); ++i)
+    setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
 }
 
 void FormWindow::FocusFirstControl() {
   for (const auto& entry : tabOrder_) {
     QWidget* control = entry.second;
-    if (control->isEnabled() && control->isVisibleTo(this) && (control->focusPolicy() & Qt::TabFocus)) {
+    if (control->isEnabled() && control->isVisibleTo(this) &&
+        (control->focusPolicy() & Qt::TabFocus)) {
       control->setFocus(Qt::TabFocusReason);
       return;
     }

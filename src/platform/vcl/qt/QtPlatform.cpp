@@ -23,7 +23,8 @@ bool IsSet(const char* name) {
 }  // namespace
 
 QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
-  if (QApplication::instance() == nullptr) ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  if (QApplication::instance() == nullptr)
+    ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
   QApplication::setQuitOnLastWindowClosed(true);
 }
 
@@ -39,7 +40,8 @@ bool QtPlatform::DisplayAvailable() {
 // caption in any case, there being no hidden application window to carry another text.
 void QtPlatform::SetTitle(const std::string&) {}
 
-std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design, FormEvents& events) {
+std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design,
+                                                     FormEvents& events) {
   auto peer = std::make_unique<QtFormPeer>(design, events);
   if (mainWindow_.isNull()) {
     FormWindow* window = &peer->Window();
@@ -56,7 +58,8 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design, 
   return peer;
 }
 
-std::unique_ptr<ControlPeer> QtPlatform::CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+std::unique_ptr<ControlPeer> QtPlatform::CreateControlPeer(FormPeer& form,
+                                                           const TComponentDesign& design,
                                                            ControlEvents& events) {
   return CreateQtControlPeer(dynamic_cast<QtFormPeer&>(form).Window(), design, events);
 }
@@ -77,8 +80,8 @@ void QtPlatform::Show(FormPeer& mainForm) {
 }
 
 void QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, MainWindow());
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Ok, MainWindow());
   // A message is never markup, whatever characters a file name brings into it.
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
@@ -91,7 +94,9 @@ void QtPlatform::CancelMouseCapture() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
-bool QtPlatform::RunSaveDialog(SaveDialogRequest& request) { return RunQtSaveDialog(MainWindow(), request); }
+bool QtPlatform::RunSaveDialog(SaveDialogRequest& request) {
+  return RunQtSaveDialog(MainWindow(), request);
+}
 
 void QtPlatform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
 

@@ -28,9 +28,14 @@ class CloseProbe : public TForm {
 };
 
 const TFormDesign kProbeDesign = {
-    "Zorbal v. 1.3", 192, 117, 565, 399,
+    "Zorbal v. 1.3",
+    192,
+    117,
+    565,
+    399,
     {{"Edit10", ComponentKind::Edit, 120, 16, 433, 21, {}, true, 0, nullptr, nullptr}},
-    nullptr, FormHandler(&CloseProbe::FormCloseQuery),
+    nullptr,
+    FormHandler(&CloseProbe::FormCloseQuery),
 };
 
 CloseProbe::CloseProbe(TComponent* Owner) : TForm(Owner, kProbeDesign) {}
@@ -57,11 +62,14 @@ class WriteRefusingRegistry final : public RegistryApi {
                   std::uint32_t* size) override {
     return store_.QueryValue(key, name, type, data, size);
   }
-  long SetValue(RegKey key, std::string_view name, std::uint32_t type, std::string_view data) override {
+  long SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                std::string_view data) override {
     return refuse ? kErrorAccessDenied : store_.SetValue(key, name, type, data);
   }
   long CloseKey(RegKey key) override { return store_.CloseKey(key); }
-  std::string LastErrorDetail() const override { return refuse ? std::string() : store_.LastErrorDetail(); }
+  std::string LastErrorDetail() const override {
+    return refuse ? std::string() : store_.LastErrorDetail();
+  }
 
  private:
   StoreRegistryApi store_;
@@ -155,7 +163,8 @@ class LifecycleTest : public QObject {
     window.close();
 
     QVERIFY(answer.Seen());
-    QVERIFY2(errorText.startsWith(QStringLiteral("Failed to set data for '")), qPrintable(errorText));
+    QVERIFY2(errorText.startsWith(QStringLiteral("Failed to set data for '")),
+             qPrintable(errorText));
     QVERIFY(window.isVisible());
     registry->refuse = false;
   }

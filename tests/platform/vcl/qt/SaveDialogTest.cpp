@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -66,14 +66,16 @@ class SaveDialogTest : public QObject {
       seen.nameFilters = dialog->nameFilters();
       seen.chosenFilter = dialog->selectedNameFilter();
       seen.suffix = dialog->defaultSuffix();
-      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen.proposal = name->text();
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.proposal = name->text();
       seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
       seen.modality = dialog->windowModality();
       seen.owner = dialog->parentWidget();
       // The user goes to another folder and names the copy there, without an extension.
       dialog->setDirectory(QString::fromStdString(elsewhere.string()));
       dialog->selectFile(QStringLiteral("копия"));
-      if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) buttons->button(QDialogButtonBox::Save)->click();
+      if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        buttons->button(QDialogButtonBox::Save)->click();
     });
     const bool confirmed = save.Execute();
 

@@ -32,11 +32,13 @@ ScopedEnv::~ScopedEnv() {
 
 TestFolders::TestFolders()
     : current_(MadeFolder(root_.path() / "work")),
-      config_("XDG_CONFIG_HOME", QByteArray::fromStdString(MadeFolder(root_.path() / "config").string())) {}
+      config_("XDG_CONFIG_HOME",
+              QByteArray::fromStdString(MadeFolder(root_.path() / "config").string())) {}
 
 std::string TestFolders::StoreFile() const { return DefaultStorePath(); }
 
-StartedWindow::StartedWindow(std::function<std::unique_ptr<RegistryApi>(const std::string&)> registry)
+StartedWindow::StartedWindow(
+    std::function<std::unique_ptr<RegistryApi>(const std::string&)> registry)
     : platform_(registry ? registry(folders_.StoreFile())
                          : std::make_unique<StoreRegistryApi>(folders_.StoreFile())),
       application_(platform_) {

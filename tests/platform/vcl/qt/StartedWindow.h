@@ -58,7 +58,8 @@ class TestFolders {
 // as the user; the loop is QtTest's.
 class StartedWindow {
  public:
-  explicit StartedWindow(std::function<std::unique_ptr<RegistryApi>(const std::string& storeFile)> registry = {});
+  explicit StartedWindow(
+      std::function<std::unique_ptr<RegistryApi>(const std::string& storeFile)> registry = {});
   ~StartedWindow();
 
   TForm1& Form() const { return *Form1; }

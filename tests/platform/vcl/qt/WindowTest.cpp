@@ -76,12 +76,18 @@ QString Text(const QWidget& widget) {
 // Windows whose controls are created in another order than their tab order, as a form
 // class may declare them. Qt left to itself would start in the first one created, or
 // follow the creation order.
-TFormDesign ShuffledDesign(std::vector<TComponentDesign> rows) { return {"Tab order", 300, 200, 200, 100, std::move(rows)}; }
+TFormDesign ShuffledDesign(std::vector<TComponentDesign> rows) {
+  return {"Tab order", 300, 200, 200, 100, std::move(rows)};
+}
 
-const TComponentDesign kFirst = {"First", ComponentKind::Edit, 8, 38, 100, 21, {}, true, 0, nullptr, nullptr};
-const TComponentDesign kSecond = {"Second", ComponentKind::Button, 120, 8, 60, 25, {"OK"}, true, 1, nullptr, nullptr};
-const TComponentDesign kThird = {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr, nullptr};
-const TComponentDesign kCaption = {"Caption", ComponentKind::Label, 8, 70, 50, 13, {"Caption"}, true, -1, nullptr, nullptr};
+const TComponentDesign kFirst = {"First", ComponentKind::Edit, 8, 38, 100, 21, {}, true, 0, nullptr,
+                                 nullptr};
+const TComponentDesign kSecond = {
+    "Second", ComponentKind::Button, 120, 8, 60, 25, {"OK"}, true, 1, nullptr, nullptr};
+const TComponentDesign kThird = {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr,
+                                 nullptr};
+const TComponentDesign kCaption = {
+    "Caption", ComponentKind::Label, 8, 70, 50, 13, {"Caption"}, true, -1, nullptr, nullptr};
 
 const TFormDesign kShuffledDesigns[] = {
     ShuffledDesign({kThird, kCaption, kFirst, kSecond}),
@@ -181,9 +187,11 @@ class WindowTest : public QObject {
     QTest::addColumn<bool>("afterCreate");
     QTest::addColumn<bool>("variantOn");
     QTest::addColumn<QStringList>("visited");
-    const QStringList fields = {"Edit9", "Edit8",      "Edit7", "Edit6", "ComboBox7", "Edit1", "ComboBox8",
-                                "Edit2", "ComboBox10", "Edit3", "Edit4", "Edit5",     "CheckBox1"};
-    QTest::newRow("at start") << false << true << fields + QStringList{"Edit11", "Button3", "Edit10"};
+    const QStringList fields = {"Edit9", "Edit8",     "Edit7",    "Edit6",      "ComboBox7",
+                                "Edit1", "ComboBox8", "Edit2",    "ComboBox10", "Edit3",
+                                "Edit4", "Edit5",     "CheckBox1"};
+    QTest::newRow("at start") << false << true
+                              << fields + QStringList{"Edit11", "Button3", "Edit10"};
     QTest::newRow("save and print set-up enabled, variant off")
         << true << false << fields + QStringList{"Button3", "Button4", "Button5", "Edit10"};
   }
@@ -240,7 +248,8 @@ class WindowTest : public QObject {
     for (const char* name : {"Edit10", "Edit7", "Edit11"}) {
       auto* edit = started_->Find<QLineEdit>(name);
       edit->setFocus(Qt::OtherFocusReason);
-      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(edit, key);
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(edit, key);
     }
     QVERIFY(!std::filesystem::exists(started_->Folders().Work() / "temp.html"));
     QVERIFY(started_->Platform().shellOpens.empty());
