@@ -2,18 +2,19 @@
 // and against the Linux store.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "TestRegistry.h"
+#include "platform/registry/CaseName.h"
 #include "platform/registry/TRegistry.h"
+#include "platform/registry/TestRegistry.h"
 
 using namespace std::string_literals;
 
 namespace {
 
+using registry_tests::CaseName;
 using registry_tests::TestRegistry;
 
 constexpr const char* kKey = "software\\Zorbal";
@@ -52,6 +53,7 @@ struct ReadCase {
   const char* readName;
   std::string expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
 
 class TRegistryReadTest : public TRegistryTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -126,15 +128,8 @@ const ReadCase kReadCases[] = {
     {"exists, missing", false, 0, "", "", ReadKind::Exists, "group", "false"},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<ReadCase>& tested) {
-  std::string name;
-  for (const char c : std::string(tested.param.what)) {
-    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, TRegistryReadTest, ::testing::ValuesIn(kReadCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Values, TRegistryReadTest, ::testing::ValuesIn(kReadCases),
+                         CaseName<ReadCase>);
 
 // ---- no key open ----------------------------------------------------------------
 
@@ -181,6 +176,7 @@ struct OpenCase {
   std::vector<std::string> opens;  // each OpenKey(path, true) in turn; "-" is a CloseKey
   const char* landsIn;             // where the marker written last is found
 };
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.what; }
 
 class TRegistryOpenTest : public TRegistryTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -218,7 +214,8 @@ const OpenCase kOpenCases[] = {
      "software\\Microsoft\\Internet Explorer\\PageSetup"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, TRegistryOpenTest, ::testing::ValuesIn(kOpenCases));
+INSTANTIATE_TEST_SUITE_P(Paths, TRegistryOpenTest, ::testing::ValuesIn(kOpenCases),
+                         CaseName<OpenCase>);
 
 TEST_F(TRegistryTest, OpenWithoutCreateFindsOnlyWhatExists) {
   TRegistry reg(registry_.Api());
@@ -240,6 +237,7 @@ struct WriteCase {
   std::uint32_t type;
   std::string data;
 };
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
 
 class TRegistryWriteTest : public TRegistryTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -280,7 +278,8 @@ const WriteCase kWriteCases[] = {
      [](TRegistry& r) { r.WriteString("name", "y"); }, "name", kRegSz, "y\0"s},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, TRegistryWriteTest, ::testing::ValuesIn(kWriteCases));
+INSTANTIATE_TEST_SUITE_P(Values, TRegistryWriteTest, ::testing::ValuesIn(kWriteCases),
+                         CaseName<WriteCase>);
 
 TEST_F(TRegistryTest, WrittenValuesReadBackThroughAnotherAccessor) {
   {

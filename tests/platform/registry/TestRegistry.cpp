@@ -1,4 +1,4 @@
-#include "TestRegistry.h"
+#include "platform/registry/TestRegistry.h"
 
 #include <random>
 #include <stdexcept>

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/registry/CaseName.h"
 #include "platform/registry/RegistryApi.h"
 #include "platform/registry/store/RegFile.h"
 
@@ -119,6 +120,7 @@ struct BadFile {
   int line;
   const char* fault;
 };
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.what; }
 
 class RegFileRefusesTest : public ::testing::TestWithParam<BadFile> {};
 
@@ -169,7 +171,8 @@ const BadFile kBadFiles[] = {
      2, "the text is not well-formed UTF-16"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFiles));
+INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFiles),
+                         registry_tests::CaseName<BadFile>);
 
 TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   HiveKey hive;
