@@ -26,6 +26,18 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       // Closing from the taskbar button closes the main form, with its close query.
       if (mainForm_) PostMessageW(mainForm_, WM_CLOSE, 0, 0);
       return 0;
+    case WM_SIZE:
+      // The form goes with the taskbar button: hidden while it is minimised, shown again
+      // when it is restored, whichever way that happened.
+      if (wParam == SIZE_MINIMIZED && mainForm_ && IsWindowVisible(mainForm_)) {
+        ShowWindow(mainForm_, SW_HIDE);
+        formHidden_ = true;
+      } else if (wParam == SIZE_RESTORED && formHidden_ && mainForm_) {
+        formHidden_ = false;
+        ShowWindow(mainForm_, SW_SHOW);
+        SetActiveWindow(mainForm_);
+      }
+      return 0;
     case WM_SETFOCUS:
       // Activated through its button: the focus belongs in the main form.
       if (mainForm_ && IsWindowVisible(mainForm_) && IsWindowEnabled(mainForm_)) SetFocus(mainForm_);

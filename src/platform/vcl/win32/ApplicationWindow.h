@@ -22,4 +22,5 @@ class ApplicationWindow final : public Window {
 
  private:
   HWND mainForm_ = nullptr;
+  bool formHidden_ = false;  // hidden by minimising this window
 };

@@ -62,8 +62,8 @@ class EditPeer final : public Win32ControlPeer {
 
 class ComboBoxPeer final : public Win32ControlPeer {
  public:
-  ComboBoxPeer(HWND parent, const ControlCreateArgs& args, const TComponentDesign& row,
-               const UiFont& font, ControlEvents& events)
+  ComboBoxPeer(HWND parent, const ControlCreateArgs& args, const TComponentDesign& row, const UiFont& font,
+               ControlEvents& events)
       : Win32ControlPeer(parent, args, font, events), items_(row.Text.size()) {
     for (const std::string& item : row.Text) {
       const std::wstring text = Widen(item);
@@ -90,8 +90,8 @@ class ComboBoxPeer final : public Win32ControlPeer {
   // A list's text is one of its items: setting it chooses that item, or none.
   void SetText(const std::string& text) override {
     const std::wstring wide = Widen(text);
-    const LRESULT found =
-        SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide.c_str()));
+    const LRESULT found = SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(wide.c_str()));
     SetItemIndex(found == CB_ERR ? -1 : static_cast<int>(found));
   }
   int ItemIndex() const override {
@@ -135,10 +135,10 @@ class ButtonPeer final : public Win32ControlPeer {
 
 Win32ControlPeer::Win32ControlPeer(HWND parent, const ControlCreateArgs& args, const UiFont& font,
                                    ControlEvents& events)
-    : hwnd_(CreateWindowExW(args.exStyle, args.className, args.text.c_str(), WS_CHILD | WS_VISIBLE | args.style,
-                            args.left, args.top, args.width, args.height, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr),
-                            nullptr)),
+    : hwnd_(CreateWindowExW(args.exStyle, args.className, args.text.c_str(),
+                            WS_CHILD | WS_VISIBLE | args.style, args.left, args.top, args.width, args.height,
+                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                            GetModuleHandleW(nullptr), nullptr)),
       events_(events) {
   if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a control");
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -195,7 +195,8 @@ std::unique_ptr<Win32ControlPeer> MakeControlPeer(HWND parent, const TComponentD
       args.style |= CBS_DROPDOWNLIST | WS_VSCROLL;
       // The height given to a combo box is that of its dropped-down list; the closed box
       // takes its own height from the font.
-      args.height = row.Height + kItemHeight * static_cast<int>(std::max<std::size_t>(row.Text.size(), 1)) + 4;
+      args.height =
+          row.Height + kItemHeight * static_cast<int>(std::max<std::size_t>(row.Text.size(), 1)) + 4;
       return std::make_unique<ComboBoxPeer>(parent, args, row, font, events);
     case ComponentKind::CheckBox:
       args.className = L"BUTTON";

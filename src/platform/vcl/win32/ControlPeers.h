@@ -14,7 +14,7 @@ class UiFont;
 // What a control's window is made from.
 struct ControlCreateArgs {
   const wchar_t* className = nullptr;
-  DWORD style = 0;    // besides WS_CHILD | WS_VISIBLE
+  DWORD style = 0;  // besides WS_CHILD | WS_VISIBLE
   DWORD exStyle = 0;
   int left = 0, top = 0, width = 0, height = 0;
   std::wstring text;

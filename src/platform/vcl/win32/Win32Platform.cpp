@@ -17,9 +17,11 @@ constexpr const wchar_t* kIconName = L"MAINICON";
 
 bool RegisterClasses() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  const auto icon = static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-  const auto smallIcon = static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  const auto icon =
+      static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  const auto smallIcon =
+      static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   Window::RegisterClasses(instance, icon, smallIcon);
   return true;
 }

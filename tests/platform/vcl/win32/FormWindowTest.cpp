@@ -13,17 +13,18 @@ namespace {
 // The dialog manager walks the children in z-order; the form must put them there in the
 // designed tab order even where that differs from the order of creation.
 TEST(FormWindowTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
-  const TFormDesign design = {"Tab order",
-                              10,
-                              10,
-                              200,
-                              200,
-                              {
-                                  {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr, nullptr},
-                                  {"First", ComponentKind::Button, 8, 40, 100, 25, {"First"}, true, 0, nullptr, nullptr},
-                                  {"Label", ComponentKind::Label, 8, 70, 40, 13, {"Label"}, true, -1, nullptr, nullptr},
-                                  {"Second", ComponentKind::ComboBox, 8, 90, 100, 21, {"a"}, true, 1, nullptr, nullptr},
-                              }};
+  const TFormDesign design = {
+      "Tab order",
+      10,
+      10,
+      200,
+      200,
+      {
+          {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr, nullptr},
+          {"First", ComponentKind::Button, 8, 40, 100, 25, {"First"}, true, 0, nullptr, nullptr},
+          {"Label", ComponentKind::Label, 8, 70, 40, 13, {"Label"}, true, -1, nullptr, nullptr},
+          {"Second", ComponentKind::ComboBox, 8, 90, 100, 21, {"a"}, true, 1, nullptr, nullptr},
+      }};
   TestPlatform platform;
   TApplication application(platform);
   TForm form(&application, design);
@@ -36,7 +37,8 @@ TEST(FormWindowTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
        at = GetNextDlgTabItem(window, at, FALSE)) {
     walk.push_back(at);
   }
-  EXPECT_EQ(walk, (std::vector<HWND>{windowOf("First"), windowOf("Second"), windowOf("Third"), windowOf("First")}));
+  EXPECT_EQ(walk,
+            (std::vector<HWND>{windowOf("First"), windowOf("Second"), windowOf("Third"), windowOf("First")}));
 }
 
 }  // namespace

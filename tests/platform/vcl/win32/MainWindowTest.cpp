@@ -25,51 +25,52 @@ class MainWindowTest : public testing::Test {
 };
 
 TEST_F(MainWindowTest, OpensAtItsDesignedPlaceWithAFixedFrameOwnedByTheApplicationWindow) {
-  const int exitCode = PlayWithProgram(platform_, {[this] {
-    const HWND main = MainWindow();
-    ASSERT_NE(main, nullptr);
-    EXPECT_EQ(TextOf(main), L"Zorbal v. 1.3");
+  const int exitCode = PlayWithProgram(
+      platform_, {[this] {
+        const HWND main = MainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(TextOf(main), L"Zorbal v. 1.3");
 
-    RECT client{};
-    GetClientRect(main, &client);
-    EXPECT_EQ(client.right - client.left, 565);
-    EXPECT_EQ(client.bottom - client.top, 399);
-    RECT frame{};
-    GetWindowRect(main, &frame);
-    EXPECT_EQ(frame.left, 192);
-    EXPECT_EQ(frame.top, 117);
-    // The client area lies inside that frame, where the system's borders put it.
-    RECT expected{0, 0, 565, 399};
-    AdjustWindowRectEx(&expected, static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)));
-    POINT origin{0, 0};
-    ClientToScreen(main, &origin);
-    EXPECT_EQ(origin.x, 192 - expected.left);
-    EXPECT_EQ(origin.y, 117 - expected.top);
+        RECT client{};
+        GetClientRect(main, &client);
+        EXPECT_EQ(client.right - client.left, 565);
+        EXPECT_EQ(client.bottom - client.top, 399);
+        RECT frame{};
+        GetWindowRect(main, &frame);
+        EXPECT_EQ(frame.left, 192);
+        EXPECT_EQ(frame.top, 117);
+        // The client area lies inside that frame, where the system's borders put it.
+        RECT expected{0, 0, 565, 399};
+        AdjustWindowRectEx(&expected, static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)));
+        POINT origin{0, 0};
+        ClientToScreen(main, &origin);
+        EXPECT_EQ(origin.x, 192 - expected.left);
+        EXPECT_EQ(origin.y, 117 - expected.top);
 
-    const auto style = static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE));
-    EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
-    EXPECT_TRUE(style & WS_SYSMENU);
-    EXPECT_TRUE(style & WS_MINIMIZEBOX);
-    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    EXPECT_FALSE(style & WS_THICKFRAME);
-    EXPECT_TRUE(IsWindowVisible(main));
+        const auto style = static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE));
+        EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+        EXPECT_TRUE(style & WS_SYSMENU);
+        EXPECT_TRUE(style & WS_MINIMIZEBOX);
+        EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+        EXPECT_FALSE(style & WS_THICKFRAME);
+        EXPECT_TRUE(IsWindowVisible(main));
 
-    // The taskbar button is the application window's: it carries the title with the full
-    // stop, has no area of its own, and the main window asks for no button of its own.
-    const HWND owner = GetWindow(main, GW_OWNER);
-    EXPECT_EQ(owner, platform_.ApplicationHandle());
-    EXPECT_EQ(TextOf(owner), L"Zorbal v. 1.3.");
-    EXPECT_TRUE(IsWindowVisible(owner));
-    EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
-    EXPECT_FALSE(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-    EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-    RECT ownerFrame{};
-    GetWindowRect(owner, &ownerFrame);
-    EXPECT_TRUE(IsRectEmpty(&ownerFrame));
+        // The taskbar button is the application window's: it carries the title with the full
+        // stop, has no area of its own, and the main window asks for no button of its own.
+        const HWND owner = GetWindow(main, GW_OWNER);
+        EXPECT_EQ(owner, platform_.ApplicationHandle());
+        EXPECT_EQ(TextOf(owner), L"Zorbal v. 1.3.");
+        EXPECT_TRUE(IsWindowVisible(owner));
+        EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
+        EXPECT_FALSE(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+        EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        RECT ownerFrame{};
+        GetWindowRect(owner, &ownerFrame);
+        EXPECT_TRUE(IsRectEmpty(&ownerFrame));
 
-    EXPECT_NE(GetClassLongPtrW(main, GCLP_HICON), 0u) << "the window shows the program's icon";
-  }});
+        EXPECT_NE(GetClassLongPtrW(main, GCLP_HICON), 0u) << "the window shows the program's icon";
+      }});
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(platform_.Errors.empty());
 }
@@ -77,91 +78,113 @@ TEST_F(MainWindowTest, OpensAtItsDesignedPlaceWithAFixedFrameOwnedByTheApplicati
 // The design's font is asked for by its Cyrillic character set: whichever face the system
 // gives for it must have the Russian letters, or the labels draw as black bars.
 TEST_F(MainWindowTest, EveryControlHasTheDesignedFontWithCyrillicLetters) {
-  PlayWithProgram(platform_, {[] {
-    for (const TControl* control : {static_cast<const TControl*>(Form1->Label1), static_cast<const TControl*>(Form1->Edit10),
-                                    static_cast<const TControl*>(Form1->ComboBox7),
-                                    static_cast<const TControl*>(Form1->CheckBox1),
-                                    static_cast<const TControl*>(Form1->Button3)}) {
-      SCOPED_TRACE(control->Name());
-      const auto font = reinterpret_cast<HFONT>(SendMessageW(WindowOf(control), WM_GETFONT, 0, 0));
-      ASSERT_NE(font, nullptr);
-      LOGFONTW asked{};
-      GetObjectW(font, sizeof asked, &asked);
-      EXPECT_STREQ(asked.lfFaceName, L"MS Sans Serif");
-      EXPECT_EQ(asked.lfHeight, -11) << "8 points at 96 pixels per inch";
+  PlayWithProgram(
+      platform_, {[] {
+        for (const TControl* control :
+             {static_cast<const TControl*>(Form1->Label1), static_cast<const TControl*>(Form1->Edit10),
+              static_cast<const TControl*>(Form1->ComboBox7), static_cast<const TControl*>(Form1->CheckBox1),
+              static_cast<const TControl*>(Form1->Button3)}) {
+          SCOPED_TRACE(control->Name());
+          const auto font = reinterpret_cast<HFONT>(SendMessageW(WindowOf(control), WM_GETFONT, 0, 0));
+          ASSERT_NE(font, nullptr);
+          LOGFONTW asked{};
+          GetObjectW(font, sizeof asked, &asked);
+          EXPECT_STREQ(asked.lfFaceName, L"MS Sans Serif");
+          EXPECT_EQ(asked.lfHeight, -11) << "8 points at 96 pixels per inch";
 
-      HDC dc = GetDC(WindowOf(control));
-      HGDIOBJ previous = SelectObject(dc, font);
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      EXPECT_EQ(metrics.tmCharSet, RUSSIAN_CHARSET);
-      SelectObject(dc, previous);
-      ReleaseDC(WindowOf(control), dc);
-    }
-  }});
+          HDC dc = GetDC(WindowOf(control));
+          HGDIOBJ previous = SelectObject(dc, font);
+          TEXTMETRICW metrics{};
+          GetTextMetricsW(dc, &metrics);
+          EXPECT_EQ(metrics.tmCharSet, RUSSIAN_CHARSET);
+          SelectObject(dc, previous);
+          ReleaseDC(WindowOf(control), dc);
+        }
+      }});
 }
 
 // Where this system's font is wider than the designed one, a label grows from its corner
 // instead of losing letters; every other control keeps its designed box.
 TEST_F(MainWindowTest, ControlsSitWhereDesignedAndNoLabelIsClipped) {
   PlayWithProgram(platform_, {[] {
-    const HWND main = MainWindow();
-    for (const TComponentDesign& row : Form1Design.Components) {
-      if (row.Kind == ComponentKind::SaveDialog) continue;
-      SCOPED_TRACE(row.Name);
-      const auto* control = dynamic_cast<const TControl*>(Form1->FindComponent(row.Name));
-      ASSERT_NE(control, nullptr);
-      const HWND hwnd = WindowOf(control);
-      RECT box{};
-      GetWindowRect(hwnd, &box);
-      MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
-      EXPECT_EQ(box.left, row.Left);
-      EXPECT_EQ(box.top, row.Top);
-      if (row.Kind == ComponentKind::Label) {
-        HDC dc = GetDC(hwnd);
-        HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-        const std::wstring text = TextOf(hwnd);
-        SIZE needed{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
-        SelectObject(dc, previous);
-        ReleaseDC(hwnd, dc);
-        EXPECT_GE(box.right - box.left, needed.cx);
-        EXPECT_GE(box.bottom - box.top, needed.cy);
-        EXPECT_GE(box.right - box.left, row.Width);
-      } else {
-        EXPECT_EQ(box.right - box.left, row.Width);
-        EXPECT_EQ(box.bottom - box.top, row.Height) << "a list's closed box included";
-      }
-    }
-  }});
+                    const HWND main = MainWindow();
+                    for (const TComponentDesign& row : Form1Design.Components) {
+                      if (row.Kind == ComponentKind::SaveDialog) continue;
+                      SCOPED_TRACE(row.Name);
+                      const auto* control = dynamic_cast<const TControl*>(Form1->FindComponent(row.Name));
+                      ASSERT_NE(control, nullptr);
+                      const HWND hwnd = WindowOf(control);
+                      RECT box{};
+                      GetWindowRect(hwnd, &box);
+                      MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
+                      EXPECT_EQ(box.left, row.Left);
+                      EXPECT_EQ(box.top, row.Top);
+                      if (row.Kind == ComponentKind::Label) {
+                        HDC dc = GetDC(hwnd);
+                        HGDIOBJ previous =
+                            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+                        const std::wstring text = TextOf(hwnd);
+                        SIZE needed{};
+                        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+                        SelectObject(dc, previous);
+                        ReleaseDC(hwnd, dc);
+                        EXPECT_GE(box.right - box.left, needed.cx);
+                        EXPECT_GE(box.bottom - box.top, needed.cy);
+                        EXPECT_GE(box.right - box.left, row.Width);
+                      } else {
+                        EXPECT_EQ(box.right - box.left, row.Width);
+                        EXPECT_EQ(box.bottom - box.top, row.Height) << "a list's closed box included";
+                      }
+                    }
+                  }});
 }
 
 TEST_F(MainWindowTest, ControlsHaveTheirKindsStylesAndTexts) {
   PlayWithProgram(platform_, {[] {
-    const auto styleOf = [](const TControl* control) {
-      return static_cast<DWORD>(GetWindowLongW(WindowOf(control), GWL_STYLE));
-    };
-    EXPECT_EQ(styleOf(Form1->ComboBox7) & 0x3, static_cast<DWORD>(CBS_DROPDOWNLIST));
-    EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETITEMHEIGHT, 0, 0), 13);
-    EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(styleOf(Form1->CheckBox1) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
-    for (const TButton* button : {Form1->Button3, Form1->Button4, Form1->Button5}) {
-      EXPECT_EQ(styleOf(button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)) << "never a default button";
-    }
-    EXPECT_TRUE(styleOf(Form1->Edit10) & ES_AUTOHSCROLL);
-    EXPECT_FALSE(styleOf(Form1->Edit10) & ES_MULTILINE);
-    EXPECT_EQ(TextOf(WindowOf(Form1->Button5)), L"Подготовить для печати");
-    EXPECT_EQ(TextOf(WindowOf(Form1->Label3)), L"Отдел (кафедра)");
-  }});
+                    const auto styleOf = [](const TControl* control) {
+                      return static_cast<DWORD>(GetWindowLongW(WindowOf(control), GWL_STYLE));
+                    };
+                    EXPECT_EQ(styleOf(Form1->ComboBox7) & 0x3, static_cast<DWORD>(CBS_DROPDOWNLIST));
+                    EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETITEMHEIGHT, 0, 0), 13);
+                    EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETCOUNT, 0, 0), 2);
+                    EXPECT_EQ(styleOf(Form1->CheckBox1) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+                    for (const TButton* button : {Form1->Button3, Form1->Button4, Form1->Button5}) {
+                      EXPECT_EQ(styleOf(button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON))
+                          << "never a default button";
+                    }
+                    EXPECT_TRUE(styleOf(Form1->Edit10) & ES_AUTOHSCROLL);
+                    EXPECT_FALSE(styleOf(Form1->Edit10) & ES_MULTILINE);
+                    EXPECT_EQ(TextOf(WindowOf(Form1->Button5)), L"Подготовить для печати");
+                    EXPECT_EQ(TextOf(WindowOf(Form1->Label3)), L"Отдел (кафедра)");
+                  }});
 }
 
 // What the user types is not cut at the edit control's default limit of 32767 characters.
 TEST_F(MainWindowTest, AnEditBoxTakesTextBeyondTheDefaultLimit) {
   PlayWithProgram(platform_, {[] {
-    const std::wstring typed(40000, L'ж');
-    SendMessageW(WindowOf(Form1->Edit7), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
-    EXPECT_EQ(Form1->Edit7->Text(), Narrow(typed));
-  }});
+                    const std::wstring typed(40000, L'ж');
+                    SendMessageW(WindowOf(Form1->Edit7), EM_REPLACESEL, TRUE,
+                                 reinterpret_cast<LPARAM>(typed.c_str()));
+                    EXPECT_EQ(Form1->Edit7->Text(), Narrow(typed));
+                  }});
+}
+
+// Minimising goes through the application window, which holds the taskbar button: the
+// form hides with it and comes back when the button restores it.
+TEST_F(MainWindowTest, MinimisesWithTheTaskbarButtonAndComesBack) {
+  PlayWithProgram(platform_, {
+                                 [] { SendMessageW(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+                                 [this] {
+                                   EXPECT_TRUE(IsIconic(platform_.ApplicationHandle()));
+                                   EXPECT_FALSE(IsWindowVisible(MainWindow()));
+                                   SendMessageW(platform_.ApplicationHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+                                 },
+                                 [this] {
+                                   EXPECT_FALSE(IsIconic(platform_.ApplicationHandle()));
+                                   EXPECT_TRUE(IsWindowVisible(MainWindow()));
+                                   EXPECT_FALSE(IsIconic(MainWindow()));
+                                 },
+                             });
 }
 
 std::vector<std::wstring> TabWalkFromEdit10() {
@@ -181,21 +204,21 @@ std::vector<std::wstring> TabWalkFromEdit10() {
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInDesignedOrderAndSkipsDisabledOnes) {
-  const std::vector<std::wstring> all = {L"Edit9", L"Edit8", L"Edit7", L"Edit6", L"ComboBox7", L"Edit1",
-                                         L"ComboBox8", L"Edit2", L"ComboBox10", L"Edit3", L"Edit4",
-                                         L"Edit5", L"CheckBox1", L"Edit11", L"Button3", L"Button4",
-                                         L"Button5"};
+  const std::vector<std::wstring> all = {L"Edit9",   L"Edit8",     L"Edit7",     L"Edit6",      L"ComboBox7",
+                                         L"Edit1",   L"ComboBox8", L"Edit2",     L"ComboBox10", L"Edit3",
+                                         L"Edit4",   L"Edit5",     L"CheckBox1", L"Edit11",     L"Button3",
+                                         L"Button4", L"Button5"};
   PlayWithProgram(platform_, {[&all] {
-                                // At the start "Сохранить в HTML" and "Подготовить для печати" are off.
-                                EXPECT_EQ(TabWalkFromEdit10(), std::vector<std::wstring>(all.begin(), all.end() - 2));
-                                Form1->Button4->SetEnabled(true);
-                                Form1->Button5->SetEnabled(true);
-                                EXPECT_EQ(TabWalkFromEdit10(), all);
-                                Form1->CheckBox1->SetChecked(false);
-                                std::vector<std::wstring> withoutVariant = all;
-                                std::erase(withoutVariant, L"Edit11");
-                                EXPECT_EQ(TabWalkFromEdit10(), withoutVariant);
-                              }});
+                    // At the start "Сохранить в HTML" and "Подготовить для печати" are off.
+                    EXPECT_EQ(TabWalkFromEdit10(), std::vector<std::wstring>(all.begin(), all.end() - 2));
+                    Form1->Button4->SetEnabled(true);
+                    Form1->Button5->SetEnabled(true);
+                    EXPECT_EQ(TabWalkFromEdit10(), all);
+                    Form1->CheckBox1->SetChecked(false);
+                    std::vector<std::wstring> withoutVariant = all;
+                    std::erase(withoutVariant, L"Edit11");
+                    EXPECT_EQ(TabWalkFromEdit10(), withoutVariant);
+                  }});
 }
 
 void Press(HWND window, WPARAM key) {

@@ -48,7 +48,8 @@ TEST_F(ModalTest, TheErrorBoxIsOwnedByTheApplicationAndDisablesTheWindow) {
                                    EXPECT_EQ(TextOf(box), L"Zorbal v. 1.3.");
                                    std::wstring texts;
                                    EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&texts));
-                                   EXPECT_NE(texts.find(L"File not found."), std::wstring::npos) << Narrow(texts);
+                                   EXPECT_NE(texts.find(L"File not found."), std::wstring::npos)
+                                       << Narrow(texts);
                                    EXPECT_FALSE(IsWindowEnabled(MainWindow()));
                                    PostMessageW(box, WM_COMMAND, IDOK, 0);
                                  },

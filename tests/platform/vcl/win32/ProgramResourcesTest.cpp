@@ -37,8 +37,8 @@ TEST(ProgramResourcesTest, VersionIs1303InRussianWithCodePage1251) {
   EXPECT_EQ(fixed->dwProductVersionLS, 0x00000003u);
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                             &length));
+  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                             reinterpret_cast<void**>(&translation), &length));
   ASSERT_GE(length, 4u);
   EXPECT_EQ(translation[0], 0x0419);
   EXPECT_EQ(translation[1], 1251);
@@ -72,7 +72,8 @@ struct IconGroup {
 TEST(ProgramResourcesTest, MainIconIsOne32By32ImageIn16Colours) {
   HMODULE program = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
-  HRSRC found = FindResourceExW(program, RT_GROUP_ICON, L"MAINICON", MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+  HRSRC found =
+      FindResourceExW(program, RT_GROUP_ICON, L"MAINICON", MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
   ASSERT_NE(found, nullptr) << "MAINICON in Russian";
   const auto* group = static_cast<const IconGroup*>(LockResource(LoadResource(program, found)));
   ASSERT_NE(group, nullptr);

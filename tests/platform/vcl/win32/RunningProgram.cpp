@@ -70,7 +70,8 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
   auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(found);
   wchar_t className[16] = {};
   GetClassNameW(hwnd, className, 16);
-  if (IsWindowVisible(hwnd) && lstrcmpW(className, L"#32770") == 0 && GetWindow(hwnd, GW_OWNER) == search->first) {
+  if (IsWindowVisible(hwnd) && lstrcmpW(className, L"#32770") == 0 &&
+      GetWindow(hwnd, GW_OWNER) == search->first) {
     search->second = hwnd;
     return FALSE;
   }
