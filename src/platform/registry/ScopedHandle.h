@@ -1,7 +1,7 @@
 #pragma once
 // Owns one handle and closes it exactly once. The traits say what "no handle"
 // is and how to close one; they may carry what the closing needs (the API a
-// key came from), so one template serves keys, descriptors and HKEYs alike.
+// key came from), so one template serves registry keys and file descriptors.
 
 #include <utility>
 
