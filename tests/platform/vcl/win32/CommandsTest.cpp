@@ -8,6 +8,7 @@
 
 #include "RunningProgram.h"
 #include "Unit1.h"
+#include "platform/rtl/Utf16.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -58,6 +59,28 @@ TEST_F(CommandsTest, TheCheckBoxSwitchesTheVariantBoxAndItKeepsItsText) {
                     Click(Form1->CheckBox1);
                     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
                     EXPECT_TRUE(IsWindowEnabled(variant));
+                  }});
+}
+
+// Logging off asks the window the same question as its close box: the values are stored
+// at once and the answer lets the session end.
+std::wstring StoredHeading() {
+  const std::wstring key = Widen(TestPlatform::kRegistryRoot) + L"\\software\\Zorbal";
+  wchar_t stored[64] = {};
+  DWORD size = sizeof stored;
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Main", RRF_RT_REG_SZ, nullptr, stored, &size) !=
+      ERROR_SUCCESS) {
+    return L"(none)";
+  }
+  return stored;
+}
+
+TEST_F(CommandsTest, SessionEndStoresTheValuesAndLetsTheSessionEnd) {
+  PlayWithProgram(platform_, {[] {
+                    SetWindowTextW(WindowOf(Form1->Edit10), L"Отчёт по практике");
+                    ASSERT_EQ(StoredHeading(), L"(none)");
+                    EXPECT_EQ(SendMessageW(MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+                    EXPECT_EQ(StoredHeading(), L"Отчёт по практике");
                   }});
 }
 

@@ -41,4 +41,64 @@ TEST(FormWindowTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
             (std::vector<HWND>{windowOf("First"), windowOf("Second"), windowOf("Third"), windowOf("First")}));
 }
 
+class CountingForm : public TForm {
+ public:
+  using TForm::TForm;
+  void ListChanged(TObject*) { ++Changes; }
+  void BoxClicked(TObject*) { ++Clicks; }
+  int Changes = 0;
+  int Clicks = 0;
+};
+
+// The real controls report what the user did and nothing that was done from code.
+TEST(FormWindowTest, OnlyTheUsersChoicesAndClicksReachTheHandlers) {
+  const TFormDesign design = {"Events",
+                              10,
+                              10,
+                              200,
+                              100,
+                              {
+                                  {"List",
+                                   ComponentKind::ComboBox,
+                                   8,
+                                   8,
+                                   100,
+                                   21,
+                                   {"a", "b"},
+                                   true,
+                                   0,
+                                   FormHandler(&CountingForm::ListChanged),
+                                   nullptr},
+                                  {"Box",
+                                   ComponentKind::CheckBox,
+                                   8,
+                                   40,
+                                   17,
+                                   17,
+                                   {"Box"},
+                                   true,
+                                   1,
+                                   FormHandler(&CountingForm::BoxClicked),
+                                   nullptr},
+                              }};
+  TestPlatform platform;
+  TApplication application(platform);
+  CountingForm form(&application, design);
+  auto& list = dynamic_cast<TComboBox&>(*form.FindComponent("List"));
+  auto& box = dynamic_cast<TCheckBox&>(*form.FindComponent("Box"));
+
+  list.SetItemIndex(0);
+  EXPECT_EQ(form.Changes, 0) << "a choice from code";
+  SendMessageW(WindowOf(&list), WM_KEYDOWN, VK_DOWN, 0);  // the user picks the next item
+  EXPECT_EQ(list.ItemIndex(), 1);
+  EXPECT_EQ(list.Text(), "b");
+  EXPECT_EQ(form.Changes, 1);
+
+  box.Peer().SetChecked(true);
+  EXPECT_EQ(form.Clicks, 0) << "a state set on the widget from code";
+  SendMessageW(WindowOf(&box), BM_CLICK, 0, 0);
+  EXPECT_FALSE(box.Checked()) << "the user's click has toggled it";
+  EXPECT_EQ(form.Clicks, 1);
+}
+
 }  // namespace

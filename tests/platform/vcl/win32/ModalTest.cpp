@@ -66,6 +66,7 @@ HWND FileNameBox(HWND dialog) {
 
 struct DialogSeen {
   bool open = false;
+  std::wstring title;
   std::wstring proposal;
   RECT frame{};
   bool mainDisabled = false;
@@ -84,6 +85,7 @@ std::vector<Step> SaveThrough(TestPlatform& platform, DialogSeen& seen, const st
         const HWND dialog = FindOwnedDialog(platform.ApplicationHandle());
         ASSERT_NE(dialog, nullptr);
         seen.open = true;
+        seen.title = TextOf(dialog);
         seen.proposal = TextOf(FileNameBox(dialog));
         GetWindowRect(dialog, &seen.frame);
         seen.mainDisabled = !IsWindowEnabled(MainWindow());
@@ -105,6 +107,7 @@ TEST_F(ModalTest, TheSaveDialogProposesTheWorkNameSitsCentredAndSavesWithoutMovi
 
   ASSERT_TRUE(seen.open);
   EXPECT_EQ(seen.proposal, L"Курсовая");
+  EXPECT_TRUE(seen.title == L"Save As" || seen.title == L"Сохранить как") << "the system's own title";
   EXPECT_TRUE(seen.mainDisabled);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
