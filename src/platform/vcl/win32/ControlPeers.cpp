@@ -12,6 +12,8 @@ namespace {
 
 // Each list item is this high, as the form was laid out.
 constexpr int kItemHeight = 13;
+// What one item takes in the dropped-down list, its selection frame included.
+constexpr int kDropDownRoom = kItemHeight + 2;
 
 std::wstring FirstText(const TComponentDesign& row) {
   return row.Text.empty() ? std::wstring() : Widen(row.Text.front());
@@ -193,10 +195,11 @@ std::unique_ptr<Win32ControlPeer> MakeControlPeer(HWND parent, const TComponentD
     case ComponentKind::ComboBox:
       args.className = L"COMBOBOX";
       args.style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-      // The height given to a combo box is that of its dropped-down list; the closed box
-      // takes its own height from the font.
+      // The height given to a combo box is that of the closed box and its dropped-down list
+      // together; the closed box takes its own height from the font. Room for every item,
+      // up to eight, as the list drops down without a scroll bar.
       args.height =
-          row.Height + kItemHeight * static_cast<int>(std::max<std::size_t>(row.Text.size(), 1)) + 4;
+          row.Height + kDropDownRoom * static_cast<int>(std::clamp<std::size_t>(row.Text.size(), 1, 8)) + 8;
       return std::make_unique<ComboBoxPeer>(parent, args, row, font, events);
     case ComponentKind::CheckBox:
       args.className = L"BUTTON";
