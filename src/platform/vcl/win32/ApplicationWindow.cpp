@@ -16,7 +16,9 @@ ApplicationWindow::ApplicationWindow() {
   if (!Create(args)) throw std::runtime_error("CreateWindowExW failed for the application window");
 }
 
-void ApplicationWindow::SetTitle(const std::wstring& title) { SetWindowTextW(Handle(), title.c_str()); }
+void ApplicationWindow::SetTitle(const std::wstring& title) {
+  SetWindowTextW(Handle(), title.c_str());
+}
 
 void ApplicationWindow::Show() { ShowWindow(Handle(), SW_SHOWNORMAL); }
 
@@ -40,7 +42,8 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_SETFOCUS:
       // Activated through its button: the focus belongs in the main form.
-      if (mainForm_ && IsWindowVisible(mainForm_) && IsWindowEnabled(mainForm_)) SetFocus(mainForm_);
+      if (mainForm_ && IsWindowVisible(mainForm_) && IsWindowEnabled(mainForm_))
+        SetFocus(mainForm_);
       return 0;
     case WM_NCDESTROY:
       mainForm_ = nullptr;

@@ -64,8 +64,8 @@ class EditPeer final : public Win32ControlPeer {
 
 class ComboBoxPeer final : public Win32ControlPeer {
  public:
-  ComboBoxPeer(HWND parent, const ControlCreateArgs& args, const TComponentDesign& row, const UiFont& font,
-               ControlEvents& events)
+  ComboBoxPeer(HWND parent, const ControlCreateArgs& args, const TComponentDesign& row,
+               const UiFont& font, ControlEvents& events)
       : Win32ControlPeer(parent, args, font, events), items_(row.Text.size()) {
     for (const std::string& item : row.Text) {
       const std::wstring text = Widen(item);
@@ -85,7 +85,8 @@ class ComboBoxPeer final : public Win32ControlPeer {
     const LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == CB_ERR) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return Narrow(text);
   }
@@ -110,7 +111,8 @@ class ComboBoxPeer final : public Win32ControlPeer {
 
 class CheckBoxPeer final : public Win32ControlPeer {
  public:
-  CheckBoxPeer(HWND parent, const ControlCreateArgs& args, const UiFont& font, ControlEvents& events)
+  CheckBoxPeer(HWND parent, const ControlCreateArgs& args, const UiFont& font,
+               ControlEvents& events)
       : Win32ControlPeer(parent, args, font, events) {}
 
   // BS_AUTOCHECKBOX has already toggled itself when BN_CLICKED arrives.
@@ -138,8 +140,9 @@ class ButtonPeer final : public Win32ControlPeer {
 Win32ControlPeer::Win32ControlPeer(HWND parent, const ControlCreateArgs& args, const UiFont& font,
                                    ControlEvents& events)
     : hwnd_(CreateWindowExW(args.exStyle, args.className, args.text.c_str(),
-                            WS_CHILD | WS_VISIBLE | args.style, args.left, args.top, args.width, args.height,
-                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                            WS_CHILD | WS_VISIBLE | args.style, args.left, args.top, args.width,
+                            args.height, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
                             GetModuleHandleW(nullptr), nullptr)),
       events_(events) {
   if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a control");
@@ -158,12 +161,15 @@ Win32ControlPeer::~Win32ControlPeer() {
 Win32ControlPeer* Win32ControlPeer::FromHandle(HWND hwnd) {
   // The user data of a system control belongs to whoever made it; ours are made only here,
   // as children of our forms.
-  return hwnd ? reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+  return hwnd ? reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))
+              : nullptr;
 }
 
 std::string Win32ControlPeer::Text() const { return Narrow(WindowText(hwnd_)); }
 
-void Win32ControlPeer::SetText(const std::string& text) { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+void Win32ControlPeer::SetText(const std::string& text) {
+  SetWindowTextW(hwnd_, Widen(text).c_str());
+}
 
 bool Win32ControlPeer::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
 
@@ -199,7 +205,8 @@ std::unique_ptr<Win32ControlPeer> MakeControlPeer(HWND parent, const TComponentD
       // together; the closed box takes its own height from the font. Room for every item,
       // up to eight, as the list drops down without a scroll bar.
       args.height =
-          row.Height + kDropDownRoom * static_cast<int>(std::clamp<std::size_t>(row.Text.size(), 1, 8)) + 8;
+          row.Height +
+          kDropDownRoom * static_cast<int>(std::clamp<std::size_t>(row.Text.size(), 1, 8)) + 8;
       return std::make_unique<ComboBoxPeer>(parent, args, row, font, events);
     case ComponentKind::CheckBox:
       args.className = L"BUTTON";

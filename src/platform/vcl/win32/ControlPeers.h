@@ -23,7 +23,8 @@ struct ControlCreateArgs {
 
 class Win32ControlPeer : public ControlPeer {
  public:
-  Win32ControlPeer(HWND parent, const ControlCreateArgs& args, const UiFont& font, ControlEvents& events);
+  Win32ControlPeer(HWND parent, const ControlCreateArgs& args, const UiFont& font,
+                   ControlEvents& events);
   ~Win32ControlPeer() override;
 
   HWND Handle() const { return hwnd_; }

@@ -47,7 +47,8 @@ std::string FormWindow::Caption() const {
 }
 
 std::unique_ptr<Win32ControlPeer> FormWindow::CreateControl(const TComponentDesign& design,
-                                                            const UiFont& font, ControlEvents& events) {
+                                                            const UiFont& font,
+                                                            ControlEvents& events) {
   auto peer = MakeControlPeer(Handle(), design, nextControlId_++, font, events);
   if (design.TabOrder >= 0) AddToTabOrder(peer->Handle(), design.TabOrder);
   return peer;
@@ -56,9 +57,9 @@ std::unique_ptr<Win32ControlPeer> FormWindow::CreateControl(const TComponentDesi
 void FormWindow::AddToTabOrder(HWND control, int tabOrder) {
   // The dialog manager walks the children in z-order: put the control right behind the
   // last one before it in the tab order, or first of all.
-  const auto next =
-      std::upper_bound(tabOrder_.begin(), tabOrder_.end(), tabOrder,
-                       [](int order, const std::pair<int, HWND>& entry) { return order < entry.first; });
+  const auto next = std::upper_bound(
+      tabOrder_.begin(), tabOrder_.end(), tabOrder,
+      [](int order, const std::pair<int, HWND>& entry) { return order < entry.first; });
   const HWND after = next == tabOrder_.begin() ? HWND_TOP : std::prev(next)->second;
   SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   tabOrder_.insert(next, {tabOrder, control});
@@ -92,7 +93,8 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) no
       // Enter and Esc come as IDOK and IDCANCEL from the dialog manager, and no
       // control has those ids: neither starts a command.
       if (control && GetParent(control) == Handle()) {
-        if (Win32ControlPeer* peer = Win32ControlPeer::FromHandle(control)) peer->Notify(HIWORD(wParam));
+        if (Win32ControlPeer* peer = Win32ControlPeer::FromHandle(control))
+          peer->Notify(HIWORD(wParam));
       }
       return 0;
     }

@@ -25,8 +25,8 @@ class FormWindow final : public FormPeer, public Window {
   std::string Caption() const override;
 
   // Makes the window of one designed control inside this one, in its place in the tab order.
-  std::unique_ptr<Win32ControlPeer> CreateControl(const TComponentDesign& design, const UiFont& font,
-                                                  ControlEvents& events);
+  std::unique_ptr<Win32ControlPeer> CreateControl(const TComponentDesign& design,
+                                                  const UiFont& font, ControlEvents& events);
   // The window that ends the message loop when it is destroyed.
   void SetMainForm() { isMainForm_ = true; }
   // Shows the window at its designed place and activates it; the focus goes to the first

@@ -79,7 +79,8 @@ bool RunSaveFileDialog(HWND owner, HWND activeForm, SaveDialogRequest& request) 
   settings.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   // OFN_NOCHANGEDIR: the dialog never moves the current directory, so the working file
   // that the Save command copies is always the one the last Create command wrote.
-  settings.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  settings.Flags =
+      OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   settings.lpfnHook = &PlacingHook;
   settings.lCustData = reinterpret_cast<LPARAM>(activeForm);
 

@@ -17,8 +17,8 @@ constexpr const wchar_t* kIconName = L"MAINICON";
 
 bool RegisterClasses() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  const auto icon =
-      static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  const auto icon = static_cast<HICON>(
+      LoadImageW(instance, kIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
   const auto smallIcon =
       static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
@@ -35,7 +35,8 @@ Win32Platform::~Win32Platform() = default;
 
 void Win32Platform::SetTitle(const std::string& title) { application_.SetTitle(Widen(title)); }
 
-std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& design, FormEvents& events) {
+std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& design,
+                                                        FormEvents& events) {
   auto form = std::make_unique<FormWindow>(design, application_.Handle(), events);
   // The first form made is the main form, as the application's CreateForm has it.
   if (!mainForm_) {
@@ -46,7 +47,8 @@ std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& desig
   return form;
 }
 
-std::unique_ptr<ControlPeer> Win32Platform::CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+std::unique_ptr<ControlPeer> Win32Platform::CreateControlPeer(FormPeer& form,
+                                                              const TComponentDesign& design,
                                                               ControlEvents& events) {
   return static_cast<FormWindow&>(form).CreateControl(design, font_, events);
 }
@@ -87,6 +89,7 @@ HWND Win32Platform::ActiveForm() const {
   // The active form, or the main form when none of ours is active.
   HWND active = GetActiveWindow();
   wchar_t className[32] = {};
-  if (active && GetClassNameW(active, className, 32) && lstrcmpW(className, kFormClass) == 0) return active;
+  if (active && GetClassNameW(active, className, 32) && lstrcmpW(className, kFormClass) == 0)
+    return active;
   return mainForm_;
 }

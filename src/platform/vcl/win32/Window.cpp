@@ -34,7 +34,8 @@ Window::~Window() {
 
 bool Window::Create(const WindowCreateArgs& args) {
   HWND hwnd = CreateWindowExW(args.exStyle, args.className, args.title, args.style, args.x, args.y,
-                              args.width, args.height, args.owner, nullptr, GetModuleHandleW(nullptr), this);
+                              args.width, args.height, args.owner, nullptr,
+                              GetModuleHandleW(nullptr), this);
   return hwnd != nullptr;
 }
 

@@ -33,9 +33,9 @@ TEST_F(CommandsTest, CreateWritesTheWorkingFileInTheCurrentFolderAndOpensIt) {
                     Click(Form1->Button3);
                     const auto working = folder_.path() / "temp.html";
                     ASSERT_TRUE(std::filesystem::exists(working));
-                    EXPECT_NE(
-                        ReadBytes(working).find("\xCA\xF3\xF0\xF1\xEE\xE2\xE0\xFF \xF0\xE0\xE1\xEE\xF2\xE0"),
-                        std::string::npos);
+                    EXPECT_NE(ReadBytes(working).find(
+                                  "\xCA\xF3\xF0\xF1\xEE\xE2\xE0\xFF \xF0\xE0\xE1\xEE\xF2\xE0"),
+                              std::string::npos);
                     EXPECT_TRUE(IsWindowEnabled(WindowOf(Form1->Button4)));
                     EXPECT_TRUE(IsWindowEnabled(WindowOf(Form1->Button5)));
                   }});
@@ -68,8 +68,8 @@ std::wstring StoredHeading() {
   const std::wstring key = Widen(TestPlatform::kRegistryRoot) + L"\\software\\Zorbal";
   wchar_t stored[64] = {};
   DWORD size = sizeof stored;
-  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Main", RRF_RT_REG_SZ, nullptr, stored, &size) !=
-      ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Main", RRF_RT_REG_SZ, nullptr, stored,
+                   &size) != ERROR_SUCCESS) {
     return L"(none)";
   }
   return stored;
@@ -79,7 +79,8 @@ TEST_F(CommandsTest, SessionEndStoresTheValuesAndLetsTheSessionEnd) {
   PlayWithProgram(platform_, {[] {
                     SetWindowTextW(WindowOf(Form1->Edit10), L"Отчёт по практике");
                     ASSERT_EQ(StoredHeading(), L"(none)");
-                    EXPECT_EQ(SendMessageW(MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+                    EXPECT_EQ(SendMessageW(MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF),
+                              TRUE);
                     EXPECT_EQ(StoredHeading(), L"Отчёт по практике");
                   }});
 }

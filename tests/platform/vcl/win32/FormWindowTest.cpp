@@ -37,8 +37,8 @@ TEST(FormWindowTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
        at = GetNextDlgTabItem(window, at, FALSE)) {
     walk.push_back(at);
   }
-  EXPECT_EQ(walk,
-            (std::vector<HWND>{windowOf("First"), windowOf("Second"), windowOf("Third"), windowOf("First")}));
+  EXPECT_EQ(walk, (std::vector<HWND>{windowOf("First"), windowOf("Second"), windowOf("Third"),
+                                     windowOf("First")}));
 }
 
 class CountingForm : public TForm {

@@ -78,85 +78,88 @@ TEST_F(MainWindowTest, OpensAtItsDesignedPlaceWithAFixedFrameOwnedByTheApplicati
 // The design's font is asked for by its Cyrillic character set: whichever face the system
 // gives for it must have the Russian letters, or the labels draw as black bars.
 TEST_F(MainWindowTest, EveryControlHasTheDesignedFontWithCyrillicLetters) {
-  PlayWithProgram(
-      platform_, {[] {
-        for (const TControl* control :
-             {static_cast<const TControl*>(Form1->Label1), static_cast<const TControl*>(Form1->Edit10),
-              static_cast<const TControl*>(Form1->ComboBox7), static_cast<const TControl*>(Form1->CheckBox1),
-              static_cast<const TControl*>(Form1->Button3)}) {
-          SCOPED_TRACE(control->Name());
-          const auto font = reinterpret_cast<HFONT>(SendMessageW(WindowOf(control), WM_GETFONT, 0, 0));
-          ASSERT_NE(font, nullptr);
-          LOGFONTW asked{};
-          GetObjectW(font, sizeof asked, &asked);
-          EXPECT_STREQ(asked.lfFaceName, L"MS Sans Serif");
-          EXPECT_EQ(asked.lfHeight, -11) << "8 points at 96 pixels per inch";
+  PlayWithProgram(platform_, {[] {
+                    for (const TControl* control : {static_cast<const TControl*>(Form1->Label1),
+                                                    static_cast<const TControl*>(Form1->Edit10),
+                                                    static_cast<const TControl*>(Form1->ComboBox7),
+                                                    static_cast<const TControl*>(Form1->CheckBox1),
+                                                    static_cast<const TControl*>(Form1->Button3)}) {
+                      SCOPED_TRACE(control->Name());
+                      const auto font = reinterpret_cast<HFONT>(
+                          SendMessageW(WindowOf(control), WM_GETFONT, 0, 0));
+                      ASSERT_NE(font, nullptr);
+                      LOGFONTW asked{};
+                      GetObjectW(font, sizeof asked, &asked);
+                      EXPECT_STREQ(asked.lfFaceName, L"MS Sans Serif");
+                      EXPECT_EQ(asked.lfHeight, -11) << "8 points at 96 pixels per inch";
 
-          HDC dc = GetDC(WindowOf(control));
-          HGDIOBJ previous = SelectObject(dc, font);
-          TEXTMETRICW metrics{};
-          GetTextMetricsW(dc, &metrics);
-          EXPECT_EQ(metrics.tmCharSet, RUSSIAN_CHARSET);
-          SelectObject(dc, previous);
-          ReleaseDC(WindowOf(control), dc);
-        }
-      }});
+                      HDC dc = GetDC(WindowOf(control));
+                      HGDIOBJ previous = SelectObject(dc, font);
+                      TEXTMETRICW metrics{};
+                      GetTextMetricsW(dc, &metrics);
+                      EXPECT_EQ(metrics.tmCharSet, RUSSIAN_CHARSET);
+                      SelectObject(dc, previous);
+                      ReleaseDC(WindowOf(control), dc);
+                    }
+                  }});
 }
 
 // Where this system's font is wider than the designed one, a label grows from its corner
 // instead of losing letters; every other control keeps its designed box.
 TEST_F(MainWindowTest, ControlsSitWhereDesignedAndNoLabelIsClipped) {
-  PlayWithProgram(platform_, {[] {
-                    const HWND main = MainWindow();
-                    for (const TComponentDesign& row : Form1Design.Components) {
-                      if (row.Kind == ComponentKind::SaveDialog) continue;
-                      SCOPED_TRACE(row.Name);
-                      const auto* control = dynamic_cast<const TControl*>(Form1->FindComponent(row.Name));
-                      ASSERT_NE(control, nullptr);
-                      const HWND hwnd = WindowOf(control);
-                      RECT box{};
-                      GetWindowRect(hwnd, &box);
-                      MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
-                      EXPECT_EQ(box.left, row.Left);
-                      EXPECT_EQ(box.top, row.Top);
-                      if (row.Kind == ComponentKind::Label) {
-                        HDC dc = GetDC(hwnd);
-                        HGDIOBJ previous =
-                            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-                        const std::wstring text = TextOf(hwnd);
-                        SIZE needed{};
-                        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
-                        SelectObject(dc, previous);
-                        ReleaseDC(hwnd, dc);
-                        EXPECT_GE(box.right - box.left, needed.cx);
-                        EXPECT_GE(box.bottom - box.top, needed.cy);
-                        EXPECT_GE(box.right - box.left, row.Width);
-                      } else {
-                        EXPECT_EQ(box.right - box.left, row.Width);
-                        EXPECT_EQ(box.bottom - box.top, row.Height) << "a list's closed box included";
-                      }
-                    }
-                  }});
+  PlayWithProgram(
+      platform_, {[] {
+        const HWND main = MainWindow();
+        for (const TComponentDesign& row : Form1Design.Components) {
+          if (row.Kind == ComponentKind::SaveDialog) continue;
+          SCOPED_TRACE(row.Name);
+          const auto* control = dynamic_cast<const TControl*>(Form1->FindComponent(row.Name));
+          ASSERT_NE(control, nullptr);
+          const HWND hwnd = WindowOf(control);
+          RECT box{};
+          GetWindowRect(hwnd, &box);
+          MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
+          EXPECT_EQ(box.left, row.Left);
+          EXPECT_EQ(box.top, row.Top);
+          if (row.Kind == ComponentKind::Label) {
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ previous =
+                SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+            const std::wstring text = TextOf(hwnd);
+            SIZE needed{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+            SelectObject(dc, previous);
+            ReleaseDC(hwnd, dc);
+            EXPECT_GE(box.right - box.left, needed.cx);
+            EXPECT_GE(box.bottom - box.top, needed.cy);
+            EXPECT_GE(box.right - box.left, row.Width);
+          } else {
+            EXPECT_EQ(box.right - box.left, row.Width);
+            EXPECT_EQ(box.bottom - box.top, row.Height) << "a list's closed box included";
+          }
+        }
+      }});
 }
 
 TEST_F(MainWindowTest, ControlsHaveTheirKindsStylesAndTexts) {
-  PlayWithProgram(platform_, {[] {
-                    const auto styleOf = [](const TControl* control) {
-                      return static_cast<DWORD>(GetWindowLongW(WindowOf(control), GWL_STYLE));
-                    };
-                    EXPECT_EQ(styleOf(Form1->ComboBox7) & 0x3, static_cast<DWORD>(CBS_DROPDOWNLIST));
-                    EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETITEMHEIGHT, 0, 0), 13);
-                    EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETCOUNT, 0, 0), 2);
-                    EXPECT_EQ(styleOf(Form1->CheckBox1) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
-                    for (const TButton* button : {Form1->Button3, Form1->Button4, Form1->Button5}) {
-                      EXPECT_EQ(styleOf(button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON))
-                          << "never a default button";
-                    }
-                    EXPECT_TRUE(styleOf(Form1->Edit10) & ES_AUTOHSCROLL);
-                    EXPECT_FALSE(styleOf(Form1->Edit10) & ES_MULTILINE);
-                    EXPECT_EQ(TextOf(WindowOf(Form1->Button5)), L"Подготовить для печати");
-                    EXPECT_EQ(TextOf(WindowOf(Form1->Label3)), L"Отдел (кафедра)");
-                  }});
+  PlayWithProgram(
+      platform_, {[] {
+        const auto styleOf = [](const TControl* control) {
+          return static_cast<DWORD>(GetWindowLongW(WindowOf(control), GWL_STYLE));
+        };
+        EXPECT_EQ(styleOf(Form1->ComboBox7) & 0x3, static_cast<DWORD>(CBS_DROPDOWNLIST));
+        EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETITEMHEIGHT, 0, 0), 13);
+        EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox7), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(styleOf(Form1->CheckBox1) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+        for (const TButton* button : {Form1->Button3, Form1->Button4, Form1->Button5}) {
+          EXPECT_EQ(styleOf(button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON))
+              << "never a default button";
+        }
+        EXPECT_TRUE(styleOf(Form1->Edit10) & ES_AUTOHSCROLL);
+        EXPECT_FALSE(styleOf(Form1->Edit10) & ES_MULTILINE);
+        EXPECT_EQ(TextOf(WindowOf(Form1->Button5)), L"Подготовить для печати");
+        EXPECT_EQ(TextOf(WindowOf(Form1->Label3)), L"Отдел (кафедра)");
+      }});
 }
 
 // What the user types is not cut at the edit control's default limit of 32767 characters.
@@ -177,7 +180,8 @@ TEST_F(MainWindowTest, MinimisesWithTheTaskbarButtonAndComesBack) {
                                  [this] {
                                    EXPECT_TRUE(IsIconic(platform_.ApplicationHandle()));
                                    EXPECT_FALSE(IsWindowVisible(MainWindow()));
-                                   SendMessageW(platform_.ApplicationHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+                                   SendMessageW(platform_.ApplicationHandle(), WM_SYSCOMMAND,
+                                                SC_RESTORE, 0);
                                  },
                                  [this] {
                                    EXPECT_FALSE(IsIconic(platform_.ApplicationHandle()));
@@ -204,13 +208,14 @@ std::vector<std::wstring> TabWalkFromEdit10() {
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInDesignedOrderAndSkipsDisabledOnes) {
-  const std::vector<std::wstring> all = {L"Edit9",   L"Edit8",     L"Edit7",     L"Edit6",      L"ComboBox7",
-                                         L"Edit1",   L"ComboBox8", L"Edit2",     L"ComboBox10", L"Edit3",
-                                         L"Edit4",   L"Edit5",     L"CheckBox1", L"Edit11",     L"Button3",
-                                         L"Button4", L"Button5"};
+  const std::vector<std::wstring> all = {
+      L"Edit9",     L"Edit8",  L"Edit7",      L"Edit6",   L"ComboBox7", L"Edit1",
+      L"ComboBox8", L"Edit2",  L"ComboBox10", L"Edit3",   L"Edit4",     L"Edit5",
+      L"CheckBox1", L"Edit11", L"Button3",    L"Button4", L"Button5"};
   PlayWithProgram(platform_, {[&all] {
                     // At the start "Сохранить в HTML" and "Подготовить для печати" are off.
-                    EXPECT_EQ(TabWalkFromEdit10(), std::vector<std::wstring>(all.begin(), all.end() - 2));
+                    EXPECT_EQ(TabWalkFromEdit10(),
+                              std::vector<std::wstring>(all.begin(), all.end() - 2));
                     Form1->Button4->SetEnabled(true);
                     Form1->Button5->SetEnabled(true);
                     EXPECT_EQ(TabWalkFromEdit10(), all);
@@ -229,24 +234,25 @@ void Press(HWND window, WPARAM key) {
 // The keys go through the program's own message loop, as typed ones do.
 TEST_F(MainWindowTest, StartsInEdit10AndTabMovesOnWhileEnterAndEscDoNothing) {
   bool enterAndEscDone = false;
-  PlayWithProgram(platform_, {
-                                 [] {
-                                   EXPECT_EQ(GetFocus(), WindowOf(Form1->Edit10));
-                                   Form1->Edit10->SetText("Отчёт");
-                                   Press(WindowOf(Form1->Edit10), VK_RETURN);
-                                   Press(WindowOf(Form1->Edit10), VK_ESCAPE);
-                                 },
-                                 [this, &enterAndEscDone] {
-                                   EXPECT_TRUE(IsWindow(MainWindow())) << "Esc does not close the window";
-                                   EXPECT_EQ(GetFocus(), WindowOf(Form1->Edit10));
-                                   EXPECT_EQ(Form1->Edit10->Text(), "Отчёт");
-                                   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "temp.html"))
-                                       << "Enter started no command";
-                                   enterAndEscDone = true;
-                                   Press(GetFocus(), VK_TAB);
-                                 },
-                                 [] { EXPECT_EQ(GetFocus(), WindowOf(Form1->Edit9)); },
-                             });
+  PlayWithProgram(platform_,
+                  {
+                      [] {
+                        EXPECT_EQ(GetFocus(), WindowOf(Form1->Edit10));
+                        Form1->Edit10->SetText("Отчёт");
+                        Press(WindowOf(Form1->Edit10), VK_RETURN);
+                        Press(WindowOf(Form1->Edit10), VK_ESCAPE);
+                      },
+                      [this, &enterAndEscDone] {
+                        EXPECT_TRUE(IsWindow(MainWindow())) << "Esc does not close the window";
+                        EXPECT_EQ(GetFocus(), WindowOf(Form1->Edit10));
+                        EXPECT_EQ(Form1->Edit10->Text(), "Отчёт");
+                        EXPECT_FALSE(std::filesystem::exists(folder_.path() / "temp.html"))
+                            << "Enter started no command";
+                        enterAndEscDone = true;
+                        Press(GetFocus(), VK_TAB);
+                      },
+                      [] { EXPECT_EQ(GetFocus(), WindowOf(Form1->Edit9)); },
+                  });
   EXPECT_TRUE(enterAndEscDone);
   EXPECT_TRUE(platform_.Opened.empty());
 }

@@ -47,7 +47,8 @@ TEST_F(ModalTest, TheErrorBoxIsOwnedByTheApplicationAndDisablesTheWindow) {
                                    looked = true;
                                    EXPECT_EQ(TextOf(box), L"Zorbal v. 1.3.");
                                    std::wstring texts;
-                                   EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&texts));
+                                   EnumChildWindows(box, &CollectText,
+                                                    reinterpret_cast<LPARAM>(&texts));
                                    EXPECT_NE(texts.find(L"File not found."), std::wstring::npos)
                                        << Narrow(texts);
                                    EXPECT_FALSE(IsWindowEnabled(MainWindow()));
@@ -74,7 +75,8 @@ struct DialogSeen {
 
 // Presses "Сохранить в HTML"; the next step finds the dialog, notes what it shows and
 // answers it with `fileName` (OK) or with Cancel when `fileName` is empty.
-std::vector<Step> SaveThrough(TestPlatform& platform, DialogSeen& seen, const std::wstring& fileName) {
+std::vector<Step> SaveThrough(TestPlatform& platform, DialogSeen& seen,
+                              const std::wstring& fileName) {
   return {
       [] {
         SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
@@ -99,7 +101,8 @@ std::vector<Step> SaveThrough(TestPlatform& platform, DialogSeen& seen, const st
   };
 }
 
-TEST_F(ModalTest, TheSaveDialogProposesTheWorkNameSitsCentredAndSavesWithoutMovingTheCurrentFolder) {
+TEST_F(ModalTest,
+       TheSaveDialogProposesTheWorkNameSitsCentredAndSavesWithoutMovingTheCurrentFolder) {
   fs::create_directory(folder_.path() / "copies");
   DialogSeen seen;
   const auto target = folder_.path() / "copies" / "saved.html";
@@ -107,7 +110,8 @@ TEST_F(ModalTest, TheSaveDialogProposesTheWorkNameSitsCentredAndSavesWithoutMovi
 
   ASSERT_TRUE(seen.open);
   EXPECT_EQ(seen.proposal, L"Курсовая");
-  EXPECT_TRUE(seen.title == L"Save As" || seen.title == L"Сохранить как") << "the system's own title";
+  EXPECT_TRUE(seen.title == L"Save As" || seen.title == L"Сохранить как")
+      << "the system's own title";
   EXPECT_TRUE(seen.mainDisabled);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;

@@ -46,12 +46,14 @@ TEST(ProgramResourcesTest, VersionIs1303InRussianWithCodePage1251) {
   const struct {
     const wchar_t* name;
     const wchar_t* value;
-  } strings[] = {{L"FileDescription", L"Zorbal"}, {L"ProductName", L"Zorbal"}, {L"FileVersion", L"1.3.0.3"}};
+  } strings[] = {
+      {L"FileDescription", L"Zorbal"}, {L"ProductName", L"Zorbal"}, {L"FileVersion", L"1.3.0.3"}};
   for (const auto& entry : strings) {
     SCOPED_TRACE(Narrow(entry.name));
     wchar_t* value = nullptr;
     const std::wstring query = std::wstring(L"\\StringFileInfo\\041904E3\\") + entry.name;
-    ASSERT_TRUE(VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length));
+    ASSERT_TRUE(
+        VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length));
     EXPECT_STREQ(value, entry.value);
   }
 }
@@ -72,8 +74,8 @@ struct IconGroup {
 TEST(ProgramResourcesTest, MainIconIsOne32By32ImageIn16Colours) {
   HMODULE program = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
-  HRSRC found =
-      FindResourceExW(program, RT_GROUP_ICON, L"MAINICON", MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+  HRSRC found = FindResourceExW(program, RT_GROUP_ICON, L"MAINICON",
+                                MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
   ASSERT_NE(found, nullptr) << "MAINICON in Russian";
   const auto* group = static_cast<const IconGroup*>(LockResource(LoadResource(program, found)));
   ASSERT_NE(group, nullptr);
@@ -83,7 +85,8 @@ TEST(ProgramResourcesTest, MainIconIsOne32By32ImageIn16Colours) {
   EXPECT_EQ(group->entries[0].colors, 16);
   EXPECT_EQ(group->entries[0].bitCount, 4);
 
-  HICON icon = static_cast<HICON>(LoadImageW(program, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  HICON icon =
+      static_cast<HICON>(LoadImageW(program, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
   ASSERT_NE(icon, nullptr);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon, &info));

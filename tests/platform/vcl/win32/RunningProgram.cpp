@@ -28,7 +28,8 @@ std::unique_ptr<RegistryApi> EmptyTestRegistry() {
 
 class Script {
  public:
-  Script(HWND timerWindow, std::vector<Step> steps) : timerWindow_(timerWindow), steps_(std::move(steps)) {
+  Script(HWND timerWindow, std::vector<Step> steps)
+      : timerWindow_(timerWindow), steps_(std::move(steps)) {
     SetTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this), kStepInterval, &Script::Tick);
   }
   ~Script() { KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this)); }
@@ -40,8 +41,9 @@ class Script {
     auto* self = reinterpret_cast<Script*>(id);
     if (GetTickCount() - self->started_ > kScriptLimit) {
       // Nothing can close a box that the steps did not expect: end here, saying so.
-      ADD_FAILURE() << "the steps did not end within " << kScriptLimit << " ms; a box or dialog is open: \""
-                    << Narrow(TextOf(GetForegroundWindow())) << "\"";
+      ADD_FAILURE() << "the steps did not end within " << kScriptLimit
+                    << " ms; a box or dialog is open: \"" << Narrow(TextOf(GetForegroundWindow()))
+                    << "\"";
       std::fflush(stdout);
       ExitProcess(3);
     }
@@ -82,7 +84,9 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
 
 TestPlatform::TestPlatform() : Win32Platform(EmptyTestRegistry()) {}
 
-void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) { Errors.push_back(text); }
+void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) {
+  Errors.push_back(text);
+}
 
 int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps) {
   const Script script(platform.ApplicationHandle(), std::move(steps));
@@ -91,7 +95,9 @@ int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps) {
 
 HWND MainWindow() { return Form1 ? dynamic_cast<FormWindow&>(Form1->Peer()).Handle() : nullptr; }
 
-HWND WindowOf(const TControl* control) { return dynamic_cast<Win32ControlPeer&>(control->Peer()).Handle(); }
+HWND WindowOf(const TControl* control) {
+  return dynamic_cast<Win32ControlPeer&>(control->Peer()).Handle();
+}
 
 HWND FindOwnedDialog(HWND owner) {
   std::pair<HWND, HWND> search{owner, nullptr};
