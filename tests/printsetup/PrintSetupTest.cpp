@@ -9,8 +9,10 @@
 #include "platform/registry/RegistryApi.h"
 #include "platform/registry/TRegistry.h"
 #include "printsetup/PrintSetup.h"
+#include "settings/ProgramRun.h"
 #include "settings/RefusingRegistry.h"
 #include "settings/TestRegistry.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 namespace {
@@ -124,6 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{kMain, nullptr, "Failed to set data for 'Print_Background'", 0},
                     RefusalCase{kPageSetup, nullptr, "Failed to set data for 'footer'", 1},
                     RefusalCase{nullptr, "margin_left", "Failed to set data for 'margin_left'", 4}));
+
+// Through the window: the button, pressed twice, shows nothing; a refused press shows
+// the message and leaves the window as usable as before.
+TEST(PrintSetupButton, ShowsNothingWhenItWorksAndTheMessageWhenItDoesNot) {
+  TempDir folder;
+  CurrentDirectory here(folder.path());
+  TestRegistry registry;
+  RefusingRegistry refusing(registry.Api());
+
+  const RunOutcome run = RunProgram(refusing, [&](Session& s) {
+    s.Click("Button3");
+    s.Click("Button5");
+    s.Click("Button5");
+    EXPECT_TRUE(s.Errors().empty());
+    for (const Written& value : AllWritten()) ExpectWritten(registry, value);
+
+    refusing.RefuseValue("margin_top");
+    s.Click("Button5");
+    ASSERT_EQ(s.Errors().size(), 1u);
+    EXPECT_EQ(FirstLine(s.Errors()[0]), "Failed to set data for 'margin_top'");
+    EXPECT_TRUE(s.Form().Button5->Enabled());
+    refusing.AllowEverything();
+    s.Click("Button5");
+    EXPECT_EQ(s.Errors().size(), 1u);
+    EXPECT_TRUE(s.Close());
+  });
+
+  EXPECT_TRUE(run.WindowClosed);
+  EXPECT_EQ(refusing.KeysOpen(), 0);
+  for (const Written& value : AllWritten()) ExpectWritten(registry, value);
+}
 
 }  // namespace
 }  // namespace testing_support

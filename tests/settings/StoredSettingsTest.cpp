@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,8 @@ struct StoredIndexCase {
   int StoredAgain;  // what the next close leaves in the key
 };
 
+void PrintTo(const StoredIndexCase& c, std::ostream* out) { *out << "stored " << c.Stored; }
+
 class StoredIndex : public testing::TestWithParam<StoredIndexCase> {};
 
 TEST_P(StoredIndex, ChoosesItsItemOrNoneAndIsStoredAgainAsTheListStands) {
@@ -153,7 +158,10 @@ TEST_P(StoredIndex, ChoosesItsItemOrNoneAndIsStoredAgainAsTheListStands) {
 INSTANTIATE_TEST_SUITE_P(Indexes, StoredIndex,
                          testing::Values(StoredIndexCase{0, 0, 0}, StoredIndexCase{1, 1, 1},
                                          StoredIndexCase{2, -1, -1}, StoredIndexCase{-1, -1, -1},
-                                         StoredIndexCase{-5, -1, -1}));
+                                         StoredIndexCase{-5, -1, -1}),
+                         [](const testing::TestParamInfo<StoredIndexCase>& p) {
+                           return (p.param.Stored < 0 ? "Minus" : "") + std::to_string(std::abs(p.param.Stored));
+                         });
 
 TEST(StoredSettings, TheVariantIsStoredWhileItsBoxIsOffAndTheBoxIsOnAgainAtTheNextStart) {
   TestRegistry registry;
@@ -204,6 +212,8 @@ struct UnreadableCase {
   std::string Data;
   const char* Message;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.Message; }
 
 class UnreadableValue : public testing::TestWithParam<UnreadableCase> {};
 
@@ -267,7 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"type-group", kRegSz, StringData("1"), "Invalid data type for 'type-group'"},
         UnreadableCase{"sex-prepod", kRegBinary, std::string(8, '\1'), "Failed to get data for 'sex-prepod'"},
         UnreadableCase{"year", kRegMultiSz, std::string("2024\0\0", 6), "Invalid data type for 'year'"},
-        UnreadableCase{"Main", kRegBinary, std::string("\x01\x02", 2), "Invalid data type for 'main'"}));
+        UnreadableCase{"Main", kRegBinary, std::string("\x01\x02", 2), "Invalid data type for 'main'"}),
+    [](const testing::TestParamInfo<UnreadableCase>& p) {
+      std::string name;
+      for (const char ch : std::string(p.param.Name)) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+      }
+      return name;
+    });
 
 TEST(StoredSettings, AKeyThatCannotBeOpenedStartsLikeAFirstRunAndEndsAfterTheSecondRefusedClose) {
   TestRegistry registry;
