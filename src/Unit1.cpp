@@ -179,4 +179,6 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 }
 
 // The Print set-up command.
-void TForm1::Button5Click(TObject* /*Sender*/) { WritePrintSetup(Application->Services().Registry()); }
+void TForm1::Button5Click(TObject* /*Sender*/) {
+  WritePrintSetup(Application->Services().Registry());
+}

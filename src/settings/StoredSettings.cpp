@@ -18,7 +18,8 @@ void ReadValue(TRegistry& Registry, const Value& value) {
   if (value.List) {
     // A missing index chooses the first item; a stored one is taken as it is, and one
     // that names no item leaves the list with none chosen.
-    value.List->SetItemIndex(Registry.ValueExists(value.Name) ? Registry.ReadInteger(value.Name) : 0);
+    value.List->SetItemIndex(Registry.ValueExists(value.Name) ? Registry.ReadInteger(value.Name)
+                                                              : 0);
   } else {
     // No existence test: a missing value reads as the empty text.
     value.Edit->SetText(Registry.ReadString(value.Name));
@@ -85,10 +86,10 @@ void StoredSettings::StoreValues(RegistryApi& registry, const SettingsControls& 
 
   // Edit11 is written whether or not the variant box is on.
   const Value texts[] = {
-      {"Main", &c.Edit10, nullptr},   {"Vuz", &c.Edit9, nullptr},    {"Depart", &c.Edit8, nullptr},
-      {"name", &c.Edit7, nullptr},    {"remark", &c.Edit6, nullptr}, {"student", &c.Edit1, nullptr},
-      {"group", &c.Edit2, nullptr},   {"prepod", &c.Edit3, nullptr}, {"sity", &c.Edit4, nullptr},
-      {"year", &c.Edit5, nullptr},    {"variant", &c.Edit11, nullptr},
+      {"Main", &c.Edit10, nullptr}, {"Vuz", &c.Edit9, nullptr},      {"Depart", &c.Edit8, nullptr},
+      {"name", &c.Edit7, nullptr},  {"remark", &c.Edit6, nullptr},   {"student", &c.Edit1, nullptr},
+      {"group", &c.Edit2, nullptr}, {"prepod", &c.Edit3, nullptr},   {"sity", &c.Edit4, nullptr},
+      {"year", &c.Edit5, nullptr},  {"variant", &c.Edit11, nullptr},
   };
   for (const Value& text : texts) {
     if (!KeepsStoredText(*text.Edit)) Registry.WriteString(text.Name, text.Edit->Text());
@@ -97,9 +98,11 @@ void StoredSettings::StoreValues(RegistryApi& registry, const SettingsControls& 
   const int performerRole = c.ComboBox7.ItemIndex();
   const int groupRole = c.ComboBox8.ItemIndex();
   const int checkerRole = c.ComboBox10.ItemIndex();
-  if (!KeepsStoredIndex(c.ComboBox7, performerRole)) Registry.WriteInteger("sex-student", performerRole);
+  if (!KeepsStoredIndex(c.ComboBox7, performerRole))
+    Registry.WriteInteger("sex-student", performerRole);
   if (!KeepsStoredIndex(c.ComboBox8, groupRole)) Registry.WriteInteger("type-group", groupRole);
-  if (!KeepsStoredIndex(c.ComboBox10, checkerRole)) Registry.WriteInteger("sex-prepod", checkerRole);
+  if (!KeepsStoredIndex(c.ComboBox10, checkerRole))
+    Registry.WriteInteger("sex-prepod", checkerRole);
 
   Registry.CloseKey();
 }

@@ -108,18 +108,19 @@ TEST_P(SaveCopyRules, WritesEveryLineBackWithCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SaveCopyRules,
-    testing::Values(CopyCase{"Empty", "", ""},
-                    CopyCase{"LfOnly", "<p>\n<b>\n", "<p>\r\n<b>\r\n"},
+    testing::Values(CopyCase{"Empty", "", ""}, CopyCase{"LfOnly", "<p>\n<b>\n", "<p>\r\n<b>\r\n"},
                     CopyCase{"LastLineWithoutEnd", "one\r\ntwo", "one\r\ntwo\r\n"},
                     CopyCase{"NulKept", std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)},
                     CopyCase{"CtrlZStartsTheEnd", "one\r\n\x1Atwo\r\nthree\r\n", "one\r\n"},
-                    CopyCase{"LongLine", std::string(10000, 'x') + "\r\n", std::string(10000, 'x') + "\r\n"}),
+                    CopyCase{"LongLine", std::string(10000, 'x') + "\r\n",
+                             std::string(10000, 'x') + "\r\n"}),
     [](const testing::TestParamInfo<CopyCase>& p) { return p.param.Name; });
 
 TEST_F(SaveCommand, ACancelOpensNothingAndTheNextRunProposesTheWorkAgain) {
   ASSERT_TRUE(User(*Form1->Edit7).Type("Курсовая"));
   Create();
-  const auto before = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+  const auto before =
+      std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
   Save({});
   Save({});
   EXPECT_TRUE(Errors().empty());
@@ -140,7 +141,8 @@ TEST_F(SaveCommand, SavingTwiceToOnePathReplacesTheFirstCopyWithoutAQuestion) {
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(ReadBytes(copy), ReadBytes(Work()));
   ASSERT_EQ(platform.SaveDialogRequests().size(), 2u);
-  EXPECT_EQ(platform.SaveDialogRequests()[1].FileName, "Работа") << "the chosen path is not proposed";
+  EXPECT_EQ(platform.SaveDialogRequests()[1].FileName, "Работа")
+      << "the chosen path is not proposed";
 }
 
 TEST_F(SaveCommand, ALongNameOfTheWorkIsProposedCutTo260Characters) {

@@ -28,9 +28,9 @@ struct Written {
 
 const std::vector<Written>& AllWritten() {
   static const std::vector<Written> values = {
-      {kMain, "Print_Background", "no"},  {kPageSetup, "footer", ""},
-      {kPageSetup, "header", ""},         {kPageSetup, "margin_bottom", "0"},
-      {kPageSetup, "margin_left", "0"},   {kPageSetup, "margin_right", "0"},
+      {kMain, "Print_Background", "no"}, {kPageSetup, "footer", ""},
+      {kPageSetup, "header", ""},        {kPageSetup, "margin_bottom", "0"},
+      {kPageSetup, "margin_left", "0"},  {kPageSetup, "margin_right", "0"},
       {kPageSetup, "margin_top", "0"},
   };
   return values;
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, PrintSetupRefused,
     testing::Values(RefusalCase{kMain, nullptr, "Failed to set data for 'Print_Background'", 0},
                     RefusalCase{kPageSetup, nullptr, "Failed to set data for 'footer'", 1},
-                    RefusalCase{nullptr, "margin_left", "Failed to set data for 'margin_left'", 4}));
+                    RefusalCase{nullptr, "margin_left", "Failed to set data for 'margin_left'",
+                                4}));
 
 // Through the window: the button, pressed twice, shows nothing; a refused press shows
 // the message and leaves the window as usable as before.

@@ -14,7 +14,8 @@ namespace testing_support {
 // The open window as the user and the test see it.
 class Session {
  public:
-  Session(HeadlessPlatform& platform, HeadlessFormPeer& window) : Platform(platform), Window(window) {}
+  Session(HeadlessPlatform& platform, HeadlessFormPeer& window)
+      : Platform(platform), Window(window) {}
 
   TForm1& Form() const { return *Form1; }
   // The user's hands; each fails the test when the control does not take the action.

@@ -44,7 +44,8 @@ class RefusingRegistry final : public RegistryApi {
                   std::uint32_t* size) override {
     return inner_.QueryValue(key, name, type, data, size);
   }
-  long SetValue(RegKey key, std::string_view name, std::uint32_t type, std::string_view data) override {
+  long SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                std::string_view data) override {
     ++setCalls_;
     if (refuseEveryWrite_ || refusedValues_.count(Fold(name))) return kErrorAccessDenied;
     return inner_.SetValue(key, name, type, data);

@@ -67,7 +67,8 @@ TEST(StoredSettings, FirstStartCreatesTheKeyEmptyAndTheFirstCloseWritesEveryValu
   const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
     EXPECT_TRUE(registry.HasKey(kKey));
     for (const StoredField& field : FieldsInLoadOrder()) {
-      EXPECT_FALSE(registry.Get(kKey, field.Name)) << field.Name << " is there before the first close";
+      EXPECT_FALSE(registry.Get(kKey, field.Name))
+          << field.Name << " is there before the first close";
     }
     ExpectFirstStartWindow(s);
     EXPECT_TRUE(s.Close());
@@ -78,8 +79,8 @@ TEST(StoredSettings, FirstStartCreatesTheKeyEmptyAndTheFirstCloseWritesEveryValu
   EXPECT_TRUE(run.Errors.empty());
   for (const StoredField& field : FieldsInLoadOrder()) {
     SCOPED_TRACE(field.Name);
-    const RegistryValue expected =
-        field.IsList() ? RegistryValue{kRegDword, DwordData(0)} : RegistryValue{kRegSz, kEmptyString};
+    const RegistryValue expected = field.IsList() ? RegistryValue{kRegDword, DwordData(0)}
+                                                  : RegistryValue{kRegSz, kEmptyString};
     EXPECT_EQ(registry.Get(kKey, field.Name), expected);
   }
 }
@@ -98,8 +99,9 @@ TEST(StoredSettings, WhatTheUserLeftComesBackAtTheNextStartUnchanged) {
   });
   for (const StoredField& field : FieldsInLoadOrder()) {
     SCOPED_TRACE(field.Name);
-    const RegistryValue expected = field.IsList() ? RegistryValue{kRegDword, DwordData(1)}
-                                                  : RegistryValue{kRegSz, StringData(SampleText(field))};
+    const RegistryValue expected = field.IsList()
+                                       ? RegistryValue{kRegDword, DwordData(1)}
+                                       : RegistryValue{kRegSz, StringData(SampleText(field))};
     EXPECT_EQ(registry.Get(kKey, field.Name), expected);
   }
 
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Indexes, StoredIndex,
                                          StoredIndexCase{2, -1, -1}, StoredIndexCase{-1, -1, -1},
                                          StoredIndexCase{-5, -1, -1}),
                          [](const testing::TestParamInfo<StoredIndexCase>& p) {
-                           return (p.param.Stored < 0 ? "Minus" : "") + std::to_string(std::abs(p.param.Stored));
+                           return (p.param.Stored < 0 ? "Minus" : "") +
+                                  std::to_string(std::abs(p.param.Stored));
                          });
 
 TEST(StoredSettings, TheVariantIsStoredWhileItsBoxIsOffAndTheBoxIsOnAgainAtTheNextStart) {
@@ -196,7 +199,8 @@ TEST(StoredSettings, AMissingTextEmptiesOnlyItsOwnField) {
     const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
       for (const StoredField& field : FieldsInLoadOrder()) {
         if (field.IsList()) continue;
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(), &field == &missing ? "" : SampleText(field))
+        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(),
+                  &field == &missing ? "" : SampleText(field))
             << field.Control;
       }
       s.Close();
@@ -275,9 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnreadableCase{"student", kRegDword, DwordData(5), "Invalid data type for 'student'"},
         UnreadableCase{"type-group", kRegSz, StringData("1"), "Invalid data type for 'type-group'"},
-        UnreadableCase{"sex-prepod", kRegBinary, std::string(8, '\1'), "Failed to get data for 'sex-prepod'"},
-        UnreadableCase{"year", kRegMultiSz, std::string("2024\0\0", 6), "Invalid data type for 'year'"},
-        UnreadableCase{"Main", kRegBinary, std::string("\x01\x02", 2), "Invalid data type for 'main'"}),
+        UnreadableCase{"sex-prepod", kRegBinary, std::string(8, '\1'),
+                       "Failed to get data for 'sex-prepod'"},
+        UnreadableCase{"year", kRegMultiSz, std::string("2024\0\0", 6),
+                       "Invalid data type for 'year'"},
+        UnreadableCase{"Main", kRegBinary, std::string("\x01\x02", 2),
+                       "Invalid data type for 'main'"}),
     [](const testing::TestParamInfo<UnreadableCase>& p) {
       std::string name;
       for (const char ch : std::string(p.param.Name)) {
@@ -334,7 +341,8 @@ TEST(StoredSettings, OnlyTheSameFailureTwiceInARowLetsTheWindowCloseUnstored) {
       for (const CloseAttempt& attempt : attempts) {
         refusing.AllowEverything();
         if (attempt.Refused) refusing.RefuseValue(attempt.Refused);
-        EXPECT_EQ(s.Close(), attempt.Closes) << (attempt.Refused ? attempt.Refused : "nothing refused");
+        EXPECT_EQ(s.Close(), attempt.Closes)
+            << (attempt.Refused ? attempt.Refused : "nothing refused");
       }
     });
     EXPECT_TRUE(run.WindowClosed);
@@ -384,7 +392,8 @@ TEST(StoredSettings, AStoreFolderThatCannotBeWrittenFailsTheCloseAtMainTwiceThen
 
   ASSERT_EQ(run.Errors.size(), 2u);
   EXPECT_EQ(FirstLine(run.Errors[0]), "Failed to set data for 'Main'");
-  EXPECT_EQ(registry.Get(kKey, "Main"), (RegistryValue{kRegSz, StringData(SampleText(FieldsInLoadOrder()[12]))}));
+  EXPECT_EQ(registry.Get(kKey, "Main"),
+            (RegistryValue{kRegSz, StringData(SampleText(FieldsInLoadOrder()[12]))}));
 }
 #endif
 

@@ -30,7 +30,9 @@ class Key {
 
 }  // namespace
 
-bool TestRegistry::HasKey(std::string_view key) { return static_cast<bool>(Key(Api(), key, false)); }
+bool TestRegistry::HasKey(std::string_view key) {
+  return static_cast<bool>(Key(Api(), key, false));
+}
 
 std::optional<RegistryValue> TestRegistry::Get(std::string_view key, std::string_view name) {
   Key opened(Api(), key, false);
@@ -41,7 +43,8 @@ std::optional<RegistryValue> TestRegistry::Get(std::string_view key, std::string
     return std::nullopt;
   }
   value.Data.assign(size, '\0');
-  if (Api().QueryValue(opened.get(), name, &value.Type, value.Data.data(), &size) != kErrorSuccess) {
+  if (Api().QueryValue(opened.get(), name, &value.Type, value.Data.data(), &size) !=
+      kErrorSuccess) {
     throw std::runtime_error("the value " + std::string(name) + " could not be read back");
   }
   value.Data.resize(size);
@@ -66,7 +69,8 @@ void TestRegistry::PutDword(std::string_view key, std::string_view name, std::ui
 
 void PrintTo(const RegistryValue& value, std::ostream* out) {
   *out << "type " << value.Type << ", " << value.Data.size() << " bytes:";
-  for (const unsigned char byte : value.Data) *out << ' ' << std::hex << static_cast<int>(byte) << std::dec;
+  for (const unsigned char byte : value.Data)
+    *out << ' ' << std::hex << static_cast<int>(byte) << std::dec;
 }
 
 std::string StringData(std::string_view text) {
@@ -77,7 +81,8 @@ std::string StringData(std::string_view text) {
 
 std::string DwordData(std::uint32_t number) {
   std::string data(4, '\0');
-  for (int i = 0; i < 4; ++i) data[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    data[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i) & 0xFF);
   return data;
 }
 

@@ -24,7 +24,8 @@ std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(),
 }  // namespace
 
 struct TestRegistry::Backend {
-  explicit Backend(std::string path) : root(std::move(path)), api(std::make_unique<Win32RegistryApi>(root)) {}
+  explicit Backend(std::string path)
+      : root(std::move(path)), api(std::make_unique<Win32RegistryApi>(root)) {}
   ~Backend() {
     api.reset();  // its handle on the root goes first
     RegDeleteTreeW(HKEY_CURRENT_USER, Wide(root).c_str());
