@@ -18,6 +18,7 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
 using testing_support::WriteBytes;
@@ -157,24 +158,6 @@ TEST_F(SaveCommand, ALongNameOfTheWorkIsProposedCutTo260Characters) {
     for (int i = 0; i < 260; ++i) expected += letter;
     EXPECT_EQ(platform.SaveDialogRequests().back().FileName, expected);
   }
-}
-
-// Whether the read-only bit binds us. Root ignores it, natively and under Wine alike.
-bool PermissionsIgnored(const fs::path& dir) {
-#ifndef _WIN32
-  static_cast<void>(dir);
-  return ::geteuid() == 0;
-#else
-  // Under Wine the Unix user is out of sight: try what root alone can do.
-  const fs::path probe = dir / "probe";
-  WriteBytes(probe, "x");
-  SetReadOnly(probe, true);
-  std::FILE* file = std::fopen(probe.string().c_str(), "r+b");
-  if (file) std::fclose(file);
-  SetReadOnly(probe, false);
-  fs::remove(probe);
-  return file != nullptr;
-#endif
 }
 
 // What the chosen path holds after a failed save.

@@ -21,6 +21,7 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
 using testing_support::WriteBytes;
@@ -200,24 +201,6 @@ TEST_F(Form1CreateTest, WritesIntoTheCurrentFolderOfTheMoment) {
   changed.WorkName = "Другая работа";
   EXPECT_EQ(ReadBytes(other.path() / "temp.html"), Document(changed));
   EXPECT_EQ(ReadBytes(folder.path() / "temp.html"), first);
-}
-
-// Whether the read-only bit binds us. Root ignores it, natively and under Wine alike.
-bool PermissionsIgnored(const fs::path& dir) {
-#ifndef _WIN32
-  static_cast<void>(dir);
-  return ::geteuid() == 0;
-#else
-  // Under Wine the Unix user is out of sight: try what root alone can do.
-  const fs::path probe = dir / "probe";
-  WriteBytes(probe, "x");
-  SetReadOnly(probe, true);
-  std::FILE* file = std::fopen(probe.string().c_str(), "r+b");
-  if (file) std::fclose(file);
-  SetReadOnly(probe, false);
-  fs::remove(probe);
-  return file != nullptr;
-#endif
 }
 
 // A failed open: the message, and nothing else touched.

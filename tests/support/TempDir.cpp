@@ -1,11 +1,16 @@
 #include "support/TempDir.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -69,6 +74,23 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
 void SetReadOnly(const fs::path& file, bool readOnly) {
   const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(file, write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+bool PermissionsIgnored(const fs::path& dir) {
+#ifndef _WIN32
+  static_cast<void>(dir);
+  return ::geteuid() == 0;
+#else
+  // Under Wine the Unix user is out of sight: try what root alone can do.
+  const fs::path probe = dir / "permission-probe";
+  WriteBytes(probe, "x");
+  SetReadOnly(probe, true);
+  std::FILE* file = std::fopen(probe.string().c_str(), "r+b");
+  if (file) std::fclose(file);
+  SetReadOnly(probe, false);
+  fs::remove(probe);
+  return file != nullptr;
+#endif
 }
 
 }  // namespace testing_support

@@ -40,4 +40,8 @@ void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 // Clears or sets the write permission bits (the read-only attribute on Windows).
 void SetReadOnly(const std::filesystem::path& file, bool readOnly);
 
+// Whether the permission bits fail to bind us, so that "File access denied" cannot be
+// seen: root ignores them, natively and under Wine alike. `dir` is a scratch folder.
+bool PermissionsIgnored(const std::filesystem::path& dir);
+
 }  // namespace testing_support

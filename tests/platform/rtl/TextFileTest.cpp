@@ -17,6 +17,7 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
 using testing_support::TempDir;
@@ -32,25 +33,6 @@ void ExpectInOutError(const std::function<void()>& action, int code, const std::
     EXPECT_EQ(e.ErrorCode, code);
     EXPECT_EQ(e.Message(), message);
   }
-}
-
-// Whether the read-only bit binds us. Root ignores it, natively and under Wine
-// alike; there we cannot see "File access denied" and say so.
-bool PermissionsIgnored(const TempDir& dir) {
-#ifndef _WIN32
-  (void)dir;
-  return ::geteuid() == 0;
-#else
-  // Under Wine the Unix user is out of sight: try what root alone can do.
-  const fs::path probe = dir.path() / "probe";
-  WriteBytes(probe, "x");
-  SetReadOnly(probe, true);
-  std::FILE* file = std::fopen(probe.string().c_str(), "r+b");
-  if (file) std::fclose(file);
-  SetReadOnly(probe, false);
-  fs::remove(probe);
-  return file != nullptr;
-#endif
 }
 
 class TextFileTest : public testing::Test {
@@ -125,7 +107,7 @@ TEST_F(TextFileTest, ReportsFailedOpensByTheirWindowsCode) {
 }
 
 TEST_F(TextFileTest, DeniesWritingAReadOnlyFileAndLeavesItAlone) {
-  if (PermissionsIgnored(dir_)) GTEST_SKIP() << "running as root, which ignores the read-only bit";
+  if (PermissionsIgnored(dir_.path())) GTEST_SKIP() << "running as root, which ignores the read-only bit";
   WriteBytes(FsPath("temp.html"), "old\r\n");
   SetReadOnly(FsPath("temp.html"), true);
   TextFile file;
@@ -136,7 +118,7 @@ TEST_F(TextFileTest, DeniesWritingAReadOnlyFileAndLeavesItAlone) {
 }
 
 TEST_F(TextFileTest, DeniesCreatingAFileInAnUnwritableFolder) {
-  if (PermissionsIgnored(dir_)) GTEST_SKIP() << "running as root, which ignores folder permissions";
+  if (PermissionsIgnored(dir_.path())) GTEST_SKIP() << "running as root, which ignores folder permissions";
 #ifdef _WIN32
   // Wine, like Windows, ignores the read-only attribute of a folder; the root
   // of the file system is one that an ordinary user cannot write.
