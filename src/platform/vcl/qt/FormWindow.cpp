@@ -22,9 +22,10 @@ constexpr Qt::WindowFlags kWindowFlags =
 FormWindow::FormWindow(const TFormDesign& design, FormEvents& events)
     : QWidget(nullptr, kWindowFlags), events_(events) {
   setWindowTitle(QString::fromUtf8(design.Caption));
-  // A top-level widget's geometry is its client area; the window manager adds the frame.
-  setGeometry(design.Left, design.Top, design.ClientWidth, design.ClientHeight);
+  // The designed place is the window's own corner, frame included, as on Windows; the
+  // designed size is the client area. move() places a top-level widget by its frame.
   setFixedSize(design.ClientWidth, design.ClientHeight);
+  move(design.Left, design.Top);
 
   // The form is painted in the button face colour, not the window colour.
   QPalette colours = palette();

@@ -112,7 +112,8 @@ class WindowTest : public QObject {
   void frameIsTheDesignedOne() {
     QWidget& window = started_->Window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Zorbal v. 1.3"));
-    QCOMPARE(window.geometry(), QRect(192, 117, 565, 399));
+    QCOMPARE(window.pos(), QPoint(192, 117));  // the frame's corner
+    QCOMPARE(window.size(), QSize(565, 399));   // the client area
     QCOMPARE(window.minimumSize(), QSize(565, 399));
     QCOMPARE(window.maximumSize(), QSize(565, 399));
     const Qt::WindowFlags flags = window.windowFlags();
