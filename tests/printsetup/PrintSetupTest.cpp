@@ -11,8 +11,8 @@
 #include "printsetup/PrintSetup.h"
 #include "settings/ProgramRun.h"
 #include "settings/RefusingRegistry.h"
-#include "settings/TestRegistry.h"
 #include "support/TempDir.h"
+#include "support/TestRegistry.h"
 
 namespace testing_support {
 namespace {

@@ -14,8 +14,8 @@
 #include "settings/ProgramRun.h"
 #include "settings/RefusingRegistry.h"
 #include "settings/SettingsFields.h"
-#include "settings/TestRegistry.h"
 #include "support/TempDir.h"
+#include "support/TestRegistry.h"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -8,14 +8,14 @@
 
 #include "platform/registry/CaseName.h"
 #include "platform/registry/TRegistry.h"
-#include "platform/registry/TestRegistry.h"
+#include "support/TestRegistry.h"
 
 using namespace std::string_literals;
 
 namespace {
 
 using registry_tests::CaseName;
-using registry_tests::TestRegistry;
+using testing_support::TestRegistry;
 
 constexpr const char* kKey = "software\\Zorbal";
 
@@ -59,7 +59,7 @@ class TRegistryReadTest : public TRegistryTest, public ::testing::WithParamInter
 
 TEST_P(TRegistryReadTest, ReadsAsTheRunTimeDoes) {
   const ReadCase& c = GetParam();
-  if (c.plant) registry_.Plant(kKey, c.plantedName, c.type, c.data);
+  if (c.plant) registry_.Put(kKey, c.plantedName, c.type, c.data);
   TRegistry reg(registry_.Api());
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   const std::string name = c.readName;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Values, TRegistryReadTest, ::testing::ValuesIn(kReadCas
 // ---- no key open ----------------------------------------------------------------
 
 TEST_F(TRegistryTest, WithoutAKeyNothingIsFoundAndEveryWriteFails) {
-  registry_.Plant(kKey, "student", kRegSz, "x\0"s);
+  registry_.Put(kKey, "student", kRegSz, "x\0"s);
   TRegistry reg(registry_.Api());
   EXPECT_FALSE(reg.ValueExists("student"));
   EXPECT_EQ(reg.ReadString("student"), "");
@@ -193,10 +193,9 @@ TEST_P(TRegistryOpenTest, OpensBelowTheCurrentKeyOrTheRoot) {
     }
     reg.WriteString("marker", "here");
   }
-  std::uint32_t type = 0;
-  std::string data;
-  ASSERT_TRUE(registry_.Fetch(c.landsIn, "marker", type, data));
-  EXPECT_EQ(data, "here\0"s);
+  const auto marker = registry_.Get(c.landsIn, "marker");
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->Data, "here\0"s);
 }
 
 const OpenCase kOpenCases[] = {
@@ -243,18 +242,17 @@ class TRegistryWriteTest : public TRegistryTest, public ::testing::WithParamInte
 
 TEST_P(TRegistryWriteTest, StoresTheRunTimesEncoding) {
   const WriteCase& c = GetParam();
-  if (c.plant) registry_.Plant(kKey, c.name, c.plantedType, c.planted);
+  if (c.plant) registry_.Put(kKey, c.name, c.plantedType, c.planted);
   {
     TRegistry reg(registry_.Api());
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     c.write(reg);
     reg.CloseKey();
   }
-  std::uint32_t type = 0;
-  std::string data;
-  ASSERT_TRUE(registry_.Fetch(kKey, c.name, type, data));
-  EXPECT_EQ(type, c.type);
-  EXPECT_EQ(data, c.data);
+  const auto written = registry_.Get(kKey, c.name);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->Type, c.type);
+  EXPECT_EQ(written->Data, c.data);
 }
 
 const WriteCase kWriteCases[] = {

@@ -6,7 +6,7 @@
 
 #include "platform/registry/win32/Win32RegistryApi.h"
 #include "platform/win32/Windows.h"
-#include "settings/TestRegistry.h"
+#include "support/TestRegistry.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "settings/TestRegistry.h"
+#include "support/TestRegistry.h"
 
 #include <stdexcept>
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/registry/store/StoreRegistryApi.h"
-#include "settings/TestRegistry.h"
 #include "support/TempDir.h"
+#include "support/TestRegistry.h"
 
 namespace testing_support {
 
