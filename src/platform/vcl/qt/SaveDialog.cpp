@@ -2,8 +2,31 @@
 #include "platform/vcl/qt/SaveDialog.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
+
+namespace {
+
+// As on Windows: centred across the screen of the window, a third of the spare height above
+// it. Done when the dialog shows, at its final size; an explicit place also keeps Qt from
+// centring it on its owner.
+class PlaceAsOnWindows final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      const QRect area = dialog->screen()->availableGeometry();
+      const QSize frame = dialog->frameGeometry().size();
+      dialog->move(area.x() + (area.width() - frame.width()) / 2,
+                   area.y() + (area.height() - frame.height()) / 3);
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
@@ -36,6 +59,9 @@ bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request) {
 
   dialog.setDirectory(QDir::current());
   dialog.selectFile(QString::fromStdString(request.FileName));
+
+  PlaceAsOnWindows placement;
+  dialog.installEventFilter(&placement);
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,7 @@ class SaveDialogTest : public QObject {
       bool asksBeforeReplacing = true;
       Qt::WindowModality modality = Qt::NonModal;
       QWidget* owner = nullptr;
+      QRect place, screen;
     } seen;
     WhenModalShows answer([&](QWidget& modal) {
       auto* dialog = qobject_cast<QFileDialog*>(&modal);
@@ -71,6 +73,8 @@ class SaveDialogTest : public QObject {
       seen.asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
       seen.modality = dialog->windowModality();
       seen.owner = dialog->parentWidget();
+      seen.place = dialog->frameGeometry();
+      seen.screen = dialog->screen()->availableGeometry();
       // The user goes to another folder and names the copy there, without an extension.
       dialog->setDirectory(QString::fromStdString(elsewhere.string()));
       dialog->selectFile(QStringLiteral("копия"));
@@ -89,6 +93,10 @@ class SaveDialogTest : public QObject {
     QVERIFY(!seen.asksBeforeReplacing);
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.owner, &started_->Window());
+    // Centred across the screen, one third of the spare height above it (a pixel of rounding).
+    QVERIFY(qAbs(seen.place.center().x() - seen.screen.center().x()) <= 1);
+    QVERIFY(qAbs(2 * (seen.place.top() - seen.screen.top()) -
+                 (seen.screen.bottom() - seen.place.bottom())) <= 2);
 
     QVERIFY(confirmed);
     QCOMPARE(save.FileName, (elsewhere / "копия.html").string());
