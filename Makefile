@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run run-windows test bench fuzz screenshots clean
+.PHONY: deps run run-windows render test bench fuzz screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,11 @@ run: deps
 run-windows: deps
 	$(call build,win32,zorbal)
 	@scripts/wine-run build/win32/src/zorbal.exe
+
+# The command-line companion: fields as JSON in, the document's bytes out.
+render: deps
+	$(call build,linux,zorbal-render)
+	@echo build/linux/src/tools/zorbal-render
 
 # Every suite in one CTest run: the native suites under ASan and UBSan, the same suite
 # cross-compiled and run under Wine, the Win32 and Qt window tests and the fuzz smoke runs.
