@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Scratch.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "titlepage/TitlePage.h"
@@ -17,26 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scratch folder beside the build, removed at the end of the run.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "zorbal-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  std::string file(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 TTitlePageFields Fields() {
   TTitlePageFields f;
@@ -57,7 +38,8 @@ TTitlePageFields Fields() {
 
 void RawWrite(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::abort();
   ::close(fd);
 }
 

@@ -3,16 +3,13 @@
 // the file once. This is what closing and starting the window cost.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "Scratch.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/registry/store/StoreRegistryApi.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,26 +17,6 @@ constexpr const char* kKey = "software\\Zorbal";
 constexpr const char* kTexts[] = {"Main",  "Vuz",    "Depart", "name", "remark", "student",
                                   "group", "prepod", "sity",   "year", "variant"};
 constexpr const char* kIndexes[] = {"sex-student", "type-group", "sex-prepod"};
-
-// A folder on the same kind of disk as the user's settings, removed at the end.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "zorbal-store-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  std::string Store() const { return (path_ / "zorbal" / "registry.reg").string(); }
-
- private:
-  fs::path path_;
-};
 
 void StoreStep(RegistryApi& api) {
   TRegistry registry(api);
@@ -51,14 +28,14 @@ void StoreStep(RegistryApi& api) {
 
 void BM_StoreStep(benchmark::State& state) {
   Scratch scratch;
-  StoreRegistryApi api(scratch.Store());
+  StoreRegistryApi api(scratch.file("registry.reg"));
   for (auto _ : state) StoreStep(api);
 }
 BENCHMARK(BM_StoreStep)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep(benchmark::State& state) {
   Scratch scratch;
-  StoreRegistryApi api(scratch.Store());
+  StoreRegistryApi api(scratch.file("registry.reg"));
   StoreStep(api);
   for (auto _ : state) {
     TRegistry registry(api);
