@@ -10,6 +10,9 @@
 
 namespace {
 
+// How many keys deep below its root a registry tree may go, as on Windows.
+constexpr std::size_t kMaxKeyDepth = 512;
+
 struct ParseFailure {
   int line;
   std::string what;
@@ -104,6 +107,12 @@ class Parser {
     if (deletion) inner.remove_prefix(1);
     KeyPath path = SplitKeyPath(inner);
     if (path.empty()) Fail("the key has no name");
+    // The tree is walked and freed recursively; the registry's own limit keeps that
+    // shallow, however the file was made.
+    if (path.size() - 1 > kMaxKeyDepth) {
+      Fail("the key lies deeper than the " + std::to_string(kMaxKeyDepth) +
+           " levels a registry allows");
+    }
     if (deletion) {
       const std::string last = path.back();
       path.pop_back();

@@ -18,6 +18,13 @@ std::string Utf16(std::string_view ascii) {
   return out;
 }
 
+// "\\a" `levels` times: a key path that many levels deep.
+std::string Nested(int levels) {
+  std::string path;
+  for (int i = 0; i < levels; ++i) path += "\\a";
+  return path;
+}
+
 const HiveKey& Key(const HiveKey& hive, std::string_view path) {
   const HiveKey* key = FindKey(hive, SplitKeyPath(path));
   if (key == nullptr) throw std::runtime_error("no key " + std::string(path));
@@ -109,6 +116,13 @@ TEST(RegFileTest, ReadsUtf16WithByteOrderMark) {
             "\x1C\x04\x38\x04\x40\x04\0\0"s);
 }
 
+TEST(RegFileTest, ReadsAKeyAsDeepAsARegistryGoes) {
+  const std::string path = "HKEY_CURRENT_USER" + Nested(512);
+  const HiveKey hive =
+      Parse("Windows Registry Editor Version 5.00\r\n\r\n[" + path + "]\r\n\"a\"=\"b\"\r\n");
+  EXPECT_EQ(Value(hive, path, "a").data, Utf16("b") + "\0\0"s);
+}
+
 TEST(RegFileTest, AFileOfBlankLinesIsEmpty) {
   EXPECT_EQ(Parse(""), HiveKey{});
   EXPECT_EQ(Parse("\r\n  \n"), HiveKey{});
@@ -165,6 +179,9 @@ const BadFile kBadFiles[] = {
     {"not UTF-8", kHead + "\"a\"=\"\xE9t\xE9\"\r\n", 4, "the text is not well-formed UTF-8"},
     {"UTF-16 without its mark", "W\0i\0n\0"s, 1,
      "a NUL character (a UTF-16 file without its byte-order mark?)"},
+    {"key deeper than a registry goes",
+     "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER" + Nested(513) + "]\r\n", 3,
+     "the key lies deeper than the 512 levels a registry allows"},
     {"UTF-16 with a lone surrogate",
      "\xFF\xFE"
      "a\0\n\0\x00\xD8\n\0"s,
