@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -111,6 +113,23 @@ class CheckBoxPeer : public WidgetPeer<QCheckBox> {
   void SetChecked(bool checked) override { widget_->setChecked(checked); }
 };
 
+// Enter on a focused push button presses it, as on Windows; Space does anyway. Enter
+// anywhere else still starts nothing, since no button is the default one.
+class EnterPresses final : public QObject {
+ public:
+  explicit EnterPresses(QPushButton* button) : QObject(button), button_(button) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    button_->click();
+    return true;
+  }
+
+ private:
+  QPushButton* button_;
+};
+
 class ButtonPeer : public WidgetPeer<QPushButton> {
  public:
   ButtonPeer(FormWindow& form, const TComponentDesign& design, ControlEvents& events)
@@ -119,6 +138,7 @@ class ButtonPeer : public WidgetPeer<QPushButton> {
     // No default button: Enter and Esc in an edit box start no command.
     widget_->setAutoDefault(false);
     widget_->setDefault(false);
+    widget_->installEventFilter(new EnterPresses(widget_));
     QObject::connect(widget_, &QPushButton::clicked, widget_, [&events] { events.UserClicked(); });
   }
   std::string Text() const override { return FromQt(widget_->text()); }

@@ -91,7 +91,16 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) no
     case WM_COMMAND: {
       const HWND control = reinterpret_cast<HWND>(lParam);
       // Enter and Esc come as IDOK and IDCANCEL from the dialog manager, and no
-      // control has those ids: neither starts a command.
+      // control has those ids: neither starts a command. Only Enter on a focused push
+      // button presses that button, as in any dialog.
+      if (LOWORD(wParam) == IDOK && !control) {
+        const HWND focus = GetFocus();
+        if (focus && GetParent(focus) == Handle() &&
+            (SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
+             (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+          SendMessageW(focus, BM_CLICK, 0, 0);
+        return 0;
+      }
       if (control && GetParent(control) == Handle()) {
         if (Win32ControlPeer* peer = Win32ControlPeer::FromHandle(control))
           peer->Notify(HIWORD(wParam));

@@ -113,7 +113,7 @@ class WindowTest : public QObject {
     QWidget& window = started_->Window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Zorbal v. 1.3"));
     QCOMPARE(window.pos(), QPoint(192, 117));  // the frame's corner
-    QCOMPARE(window.size(), QSize(565, 399));   // the client area
+    QCOMPARE(window.size(), QSize(565, 399));  // the client area
     QCOMPARE(window.minimumSize(), QSize(565, 399));
     QCOMPARE(window.maximumSize(), QSize(565, 399));
     const Qt::WindowFlags flags = window.windowFlags();
@@ -257,6 +257,14 @@ class WindowTest : public QObject {
     QVERIFY(!form.Button4->Enabled());
     QVERIFY(started_->Window().isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  void enterOnAFocusedButtonPressesIt() {
+    auto* create = started_->Find<QPushButton>("Button3");
+    create->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(create, Qt::Key_Return);
+    QVERIFY(std::filesystem::exists(started_->Folders().Work() / "temp.html"));
+    QVERIFY(started_->Form().Button4->Enabled());
   }
 
   // Only the box shows at 17 pixels; it must still take the user's click, and the

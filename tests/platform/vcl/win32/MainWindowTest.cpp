@@ -257,4 +257,18 @@ TEST_F(MainWindowTest, StartsInEdit10AndTabMovesOnWhileEnterAndEscDoNothing) {
   EXPECT_TRUE(platform_.Opened.empty());
 }
 
+TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt) {
+  PlayWithProgram(platform_,
+                  {
+                      [] {
+                        SetFocus(WindowOf(Form1->Button3));
+                        Press(WindowOf(Form1->Button3), VK_RETURN);
+                      },
+                      [this] {
+                        EXPECT_TRUE(std::filesystem::exists(folder_.path() / "temp.html"));
+                        EXPECT_TRUE(Form1->Button4->Enabled());
+                      },
+                  });
+}
+
 }  // namespace
