@@ -19,9 +19,12 @@ run: deps
 	$(call build,linux,zorbal)
 	@build/linux/src/zorbal
 
+# Under the Russian locale (code page 1251) when the machine has it: the system the
+# program is made for, where "MS Sans Serif" has its Cyrillic glyphs and designed widths.
 run-windows: deps
 	$(call build,win32,zorbal)
-	@scripts/wine-run build/win32/src/zorbal.exe
+	@if locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then export LC_ALL=ru_RU.UTF-8; fi; \
+	  scripts/wine-run build/win32/src/zorbal.exe
 
 # The command-line companion: fields as JSON in, the document's bytes out.
 render: deps
