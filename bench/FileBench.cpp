@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Scratch.h"
+#include "TypicalFields.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "titlepage/TitlePage.h"
@@ -18,23 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TTitlePageFields Fields() {
-  TTitlePageFields f;
-  f.Heading = "Министерство образования";
-  f.Institution = "Университет";
-  f.Department = "Кафедра";
-  f.WorkName = "Отчёт";
-  f.PerformerRole = "Выполнил:";
-  f.Performer = "Иванов";
-  f.GroupRole = "Группа:";
-  f.Group = "1";
-  f.CheckerRole = "Проверил:";
-  f.Checker = "Петров";
-  f.City = "Москва";
-  f.Year = "2024";
-  return f;
-}
 
 void RawWrite(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -53,7 +37,7 @@ void BM_WorkingFile(benchmark::State& state) {
   Scratch scratch;
   const std::string path = scratch.file("temp.html");
   const std::string rawPath = scratch.file("raw.html");
-  const TTitlePageFields fields = Fields();
+  const TTitlePageFields fields = TypicalFields();
   StringTextOutput memory;
   WriteTitlePage(fields, memory);
   const std::string bytes = memory.Take();

@@ -10,7 +10,6 @@
 #include "platform/registry/TRegistry.h"
 #include "platform/registry/store/StoreRegistryApi.h"
 
-
 namespace {
 
 constexpr const char* kKey = "software\\Zorbal";

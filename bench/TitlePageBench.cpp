@@ -2,30 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TypicalFields.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "titlepage/TitlePage.h"
 
 namespace {
-
-TTitlePageFields TypicalFields() {
-  TTitlePageFields f;
-  f.Heading = "Министерство образования и науки Российской Федерации";
-  f.Institution = "Московский государственный технический университет";
-  f.Department = "Кафедра вычислительной техники";
-  f.WorkName = "Отчёт по лабораторной работе №3";
-  f.Note = "по курсу «Программирование»";
-  f.PerformerRole = "Выполнил:";
-  f.Performer = "Иванов И. И.";
-  f.GroupRole = "Группа:";
-  f.Group = "ИВТ-21";
-  f.CheckerRole = "Проверила:";
-  f.Checker = "Петрова П. П.";
-  f.City = "Москва";
-  f.Year = "2024";
-  f.VariantOn = true;
-  f.Variant = "7";
-  return f;
-}
 
 void Run(benchmark::State& state, const TTitlePageFields& fields) {
   std::size_t bytes = 0;
