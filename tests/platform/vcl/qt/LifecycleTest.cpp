@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "StartedWindow.h"
-#include "Suites.h"
 #include "platform/registry/store/StoreRegistryApi.h"
 #include "platform/rtl/Exception.h"
 #include "support/RefusingRegistry.h"
@@ -158,9 +157,6 @@ class LifecycleTest : public QObject {
   }
 };
 
-int RunLifecycleTest(int argc, char** argv) {
-  LifecycleTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(LifecycleTest)
 
 #include "LifecycleTest.moc"
