@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "StartedWindow.h"
-#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/QtFormWindow.h"
 
 namespace {
 

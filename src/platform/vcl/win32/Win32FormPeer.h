@@ -14,13 +14,13 @@
 class UiFont;
 class Win32ControlPeer;
 
-class FormWindow final : public FormPeer, public Window {
+class Win32FormPeer final : public FormPeer, public Window {
  public:
   // The caption bar with the system menu and the minimise box; no sizing frame, no maximise.
   static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   static constexpr DWORD kExStyle = WS_EX_WINDOWEDGE;
 
-  FormWindow(const TFormDesign& design, HWND applicationWindow, FormEvents& events);
+  Win32FormPeer(const TFormDesign& design, HWND applicationWindow, FormEvents& events);
 
   std::string Caption() const override;
 
