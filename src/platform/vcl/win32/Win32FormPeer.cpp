@@ -24,7 +24,7 @@ Win32FormPeer::Win32FormPeer(const TFormDesign& design, HWND applicationWindow, 
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const std::wstring caption = Widen(design.Caption ? design.Caption : "");
   WindowCreateArgs args;
-  args.className = kFormClass;
+  args.className = kClassName;
   args.title = caption.c_str();
   args.style = kStyle;
   args.exStyle = kExStyle;

@@ -22,7 +22,8 @@ bool RegisterClasses() {
   const auto smallIcon =
       static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  Window::RegisterClasses(instance, icon, smallIcon);
+  Window::RegisterWindowClass(instance, ApplicationWindow::kClassName, icon, smallIcon);
+  Window::RegisterWindowClass(instance, Win32FormPeer::kClassName, icon, smallIcon);
   return true;
 }
 
@@ -89,7 +90,8 @@ HWND Win32Platform::ActiveForm() const {
   // The active form, or the main form when none of ours is active.
   HWND active = GetActiveWindow();
   wchar_t className[32] = {};
-  if (active && GetClassNameW(active, className, 32) && lstrcmpW(className, kFormClass) == 0)
+  if (active && GetClassNameW(active, className, 32) &&
+      lstrcmpW(className, Win32FormPeer::kClassName) == 0)
     return active;
   return mainForm_;
 }
