@@ -1,5 +1,7 @@
-# Every target of ours builds with the same strict warnings; CI turns them into errors.
-option(ZORBAL_WERROR "Treat warnings as errors" ON)
+# Every target of ours builds with the same strict warnings. CI and `make test` turn them
+# into errors: ZORBAL_WERROR is ON in the presets they build (linux-asan, win32, linux-fuzz)
+# and OFF elsewhere, so a newer compiler's new warning never stops `make run`.
+option(ZORBAL_WERROR "Treat warnings as errors" OFF)
 add_library(zorbal_warnings INTERFACE)
 target_compile_options(zorbal_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion $<$<BOOL:${ZORBAL_WERROR}>:-Werror>)

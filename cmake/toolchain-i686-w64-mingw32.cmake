@@ -12,4 +12,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # A static runtime: the exe must start on a bare system (and under Wine) without mingw DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+# The Windows API macros (UNICODE, NOMINMAX, ...) are the targets' own: see zorbal_windows_api
+# in src/platform/rtl, so any Windows build gets them, not only this toolchain's.

@@ -34,6 +34,10 @@ void StoredSettings::Load(RegistryApi& registry, const SettingsControls& c) {
   // Before any read, so that the variant box is on even when a read fails.
   c.CheckBox1.SetChecked(true);
 
+  // "main" and "vuz" here, "Main" and "Vuz" in the store step: meant, and stored settings
+  // rely on it. Names compare without regard to case (the registry's rule, and the Linux
+  // store's), so both steps reach the one value, which keeps the case it was first
+  // written in.
   const Value order[] = {
       {"sex-student", nullptr, &c.ComboBox7},
       {"type-group", nullptr, &c.ComboBox8},
@@ -84,7 +88,10 @@ void StoredSettings::StoreValues(RegistryApi& registry, const SettingsControls& 
   TRegistry Registry(registry);
   Registry.OpenKey(SettingsKey, true);
 
-  // Edit11 is written whether or not the variant box is on.
+  // Edit11 is written whether or not the variant box is on. "Main" and "Vuz" here, "main"
+  // and "vuz" in the load step: meant, and stored settings rely on it. Names compare
+  // without regard to case, so both steps reach the one value; a value written for the
+  // first time takes this spelling, the one stored files carry.
   const Value texts[] = {
       {"Main", &c.Edit10, nullptr}, {"Vuz", &c.Edit9, nullptr},      {"Depart", &c.Edit8, nullptr},
       {"name", &c.Edit7, nullptr},  {"remark", &c.Edit6, nullptr},   {"student", &c.Edit1, nullptr},

@@ -1,14 +1,14 @@
 #pragma once
 // The main window as a test meets it: made by the application over the headless
-// platform with an empty registry, in a fresh current folder, shown, with the test as
-// the user.
+// platform with an empty registry of the test's own, in a fresh current folder, shown,
+// with the test as the user.
 
 #include <gtest/gtest.h>
 
-#include "MemoryRegistry.h"
 #include "Unit1.h"
 #include "platform/vcl/headless/HeadlessPlatform.h"
 #include "support/TempDir.h"
+#include "support/TestRegistry.h"
 
 class Form1Window : public testing::Test {
  protected:
@@ -23,7 +23,7 @@ class Form1Window : public testing::Test {
 
   testing_support::TempDir folder;
   testing_support::CurrentDirectory here{folder.path()};
-  MemoryRegistry registry;
-  HeadlessPlatform platform{registry};
+  testing_support::TestRegistry registry;
+  HeadlessPlatform platform{registry.Api()};
   TApplication application{platform};
 };

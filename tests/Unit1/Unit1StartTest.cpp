@@ -13,8 +13,8 @@ namespace {
 
 // The whole start-up as the main block runs it, looked at while the loop runs.
 TEST(StartUpTest, FirstStartShowsEmptyFieldsFirstItemsAndVariantOn) {
-  MemoryRegistry registry;
-  HeadlessPlatform platform(registry);
+  testing_support::TestRegistry registry;
+  HeadlessPlatform platform(registry.Api());
   bool closed = false;
   platform.WhileRunning([&closed](HeadlessFormPeer& window) {
     ASSERT_NE(Form1, nullptr);

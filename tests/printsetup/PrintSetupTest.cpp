@@ -10,7 +10,7 @@
 #include "platform/registry/TRegistry.h"
 #include "printsetup/PrintSetup.h"
 #include "settings/ProgramRun.h"
-#include "settings/RefusingRegistry.h"
+#include "support/RefusingRegistry.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/registry/RegistryApi.h"
 #include "settings/ProgramRun.h"
-#include "settings/RefusingRegistry.h"
+#include "support/RefusingRegistry.h"
 #include "settings/SettingsFields.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"

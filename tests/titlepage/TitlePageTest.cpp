@@ -1,5 +1,3 @@
-#include "titlepage/TitlePage.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,24 +6,12 @@
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "support/TempDir.h"
+#include "titlepage/TitlePage.h"
+#include "titlepage/TitlePageFixture.h"
 
 namespace {
 
-// The document for empty fields with the switch off, byte for byte.
-std::string EmptyDocument() {
-  static const std::string bytes = testing_support::ReadBytes(ZORBAL_TITLEPAGE_DATA "/empty-fields.html");
-  return bytes;
-}
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "bytes after the last CR LF";
-  return lines;
-}
+using testing_support::SplitLines;
 
 std::string Document(const TTitlePageFields& fields) {
   StringTextOutput out;
@@ -45,11 +31,7 @@ struct DocumentCase {
 };
 
 std::string Expected(const DocumentCase& c) {
-  std::vector<std::string> lines = SplitLines(EmptyDocument());
-  for (const auto& [number, text] : c.lines) lines.at(static_cast<std::size_t>(number - 1)) = text;
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).append("\r\n");
-  return bytes;
+  return testing_support::WithLines(testing_support::EmptyFieldsDocument(), c.lines);
 }
 
 std::vector<DocumentCase> DocumentCases() {
@@ -89,25 +71,31 @@ std::vector<DocumentCase> DocumentCases() {
   markup.fields.Heading = "Tom & Jerry <i>\"x\"</i> &amp;";
   cases.push_back(markup);
 
-  cases.push_back({"Cyrillic in every field",
-                   cyrillic,
-                   {{64, "\xCC\xE8\xED\xE8\xF1\xF2\xE5\xF0\xF1\xF2\xE2\xEE \xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xED\xE8\xFF"},
-                    {67, "\xD3\xED\xE8\xE2\xE5\xF0\xF1\xE8\xF2\xE5\xF2"},
-                    {70, "\xCA\xE0\xF4\xE5\xE4\xF0\xE0 \xDD\xC2\xCC"},
-                    {79, "\xCE\xF2\xF7\xB8\xF2 \xEF\xEE \xEB\xE0\xE1\xEE\xF0\xE0\xF2\xEE\xF0\xED\xEE\xE9 "
-                         "\xF0\xE0\xE1\xEE\xF2\xE5 \xB9" "1"},
-                    {82, "\xEF\xEE \xEA\xF3\xF0\xF1\xF3 \xAB\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF2\xE8\xEA\xE0\xBB"},
-                    {83, std::string(kVariantPrefix) + "\xF1\xE5\xEC\xFC"},
-                    {88, "\xC2\xFB\xEF\xEE\xEB\xED\xE8\xEB\xE0:"},
-                    {89, "\xA8\xEB\xEA\xE8\xED\xE0 \xDF."},
-                    {91, "\xCF\xEE\xF2\xEE\xEA:"},
-                    {92, "\xC8\xC2\xD2-1"},
-                    {94, "\xCF\xF0\xEE\xE2\xE5\xF0\xE8\xEB:"},
-                    {95, "\xD9\xF3\xEA\xE8\xED \xDE."},
-                    {106, "\xCC\xEE\xF1\xEA\xE2\xE0"},
-                    {109, "\xE4\xE2\xE5 \xF2\xFB\xF1\xFF\xF7\xE8"}}});
+  cases.push_back(
+      {"Cyrillic in every field",
+       cyrillic,
+       {{64,
+         "\xCC\xE8\xED\xE8\xF1\xF2\xE5\xF0\xF1\xF2\xE2\xEE "
+         "\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xED\xE8\xFF"},
+        {67, "\xD3\xED\xE8\xE2\xE5\xF0\xF1\xE8\xF2\xE5\xF2"},
+        {70, "\xCA\xE0\xF4\xE5\xE4\xF0\xE0 \xDD\xC2\xCC"},
+        {79,
+         "\xCE\xF2\xF7\xB8\xF2 \xEF\xEE \xEB\xE0\xE1\xEE\xF0\xE0\xF2\xEE\xF0\xED\xEE\xE9 "
+         "\xF0\xE0\xE1\xEE\xF2\xE5 \xB9"
+         "1"},
+        {82, "\xEF\xEE \xEA\xF3\xF0\xF1\xF3 \xAB\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF2\xE8\xEA\xE0\xBB"},
+        {83, std::string(kVariantPrefix) + "\xF1\xE5\xEC\xFC"},
+        {88, "\xC2\xFB\xEF\xEE\xEB\xED\xE8\xEB\xE0:"},
+        {89, "\xA8\xEB\xEA\xE8\xED\xE0 \xDF."},
+        {91, "\xCF\xEE\xF2\xEE\xEA:"},
+        {92, "\xC8\xC2\xD2-1"},
+        {94, "\xCF\xF0\xEE\xE2\xE5\xF0\xE8\xEB:"},
+        {95, "\xD9\xF3\xEA\xE8\xED \xDE."},
+        {106, "\xCC\xEE\xF1\xEA\xE2\xE0"},
+        {109, "\xE4\xE2\xE5 \xF2\xFB\xF1\xFF\xF7\xE8"}}});
 
-  DocumentCase outside{"characters outside Windows-1251", {}, {{106, "&#26481;&#20140; &#128512; caf&#233;"}}};
+  DocumentCase outside{
+      "characters outside Windows-1251", {}, {{106, "&#26481;&#20140; &#128512; caf&#233;"}}};
   outside.fields.City = "東京 😀 café";
   cases.push_back(outside);
 

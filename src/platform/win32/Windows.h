@@ -1,4 +1,5 @@
 #pragma once
 // The one place that includes <windows.h>. UNICODE, WIN32_LEAN_AND_MEAN and
-// NOMINMAX come from the toolchain file, so every file sees the same API.
+// NOMINMAX come with zorbal_rtl (its zorbal_windows_api definitions), so every file
+// that links it sees the same API.
 #include <windows.h>

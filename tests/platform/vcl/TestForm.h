@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/registry/RegistryApi.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/headless/HeadlessPlatform.h"
+#include "support/TestRegistry.h"
 
 class TTestForm : public TForm {
  public:
@@ -42,25 +42,10 @@ class TTestForm : public TForm {
 
 extern const TFormDesign TestFormDesign;
 
-// A registry no test of the control layer reaches.
-class UnusedRegistry final : public RegistryApi {
- public:
-  long CreateKey(RegKey, std::string_view, RegKey&) override { return kErrorAccessDenied; }
-  long OpenKey(RegKey, std::string_view, RegKey&) override { return kErrorAccessDenied; }
-  long QueryValue(RegKey, std::string_view, std::uint32_t*, void*, std::uint32_t*) override {
-    return kErrorAccessDenied;
-  }
-  long SetValue(RegKey, std::string_view, std::uint32_t, std::string_view) override {
-    return kErrorAccessDenied;
-  }
-  long CloseKey(RegKey) override { return kErrorInvalidHandle; }
-  std::string LastErrorDetail() const override { return {}; }
-};
-
 // An application over the headless platform with the test window made and shown.
 struct TestWindow {
-  UnusedRegistry registry;
-  HeadlessPlatform platform{registry};
+  testing_support::TestRegistry registry;  // empty; no control of the layer reaches it
+  HeadlessPlatform platform{registry.Api()};
   TApplication application{platform};
   TTestForm* form = nullptr;
 

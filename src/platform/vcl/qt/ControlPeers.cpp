@@ -13,7 +13,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/QtFormWindow.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string Caption(const TComponentDesign& design) {
 template <class Widget>
 class WidgetPeer : public ControlPeer {
  public:
-  WidgetPeer(FormWindow& form, const TComponentDesign& design) : widget_(new Widget(&form)) {
+  WidgetPeer(QtFormWindow& form, const TComponentDesign& design) : widget_(new Widget(&form)) {
     widget_->setObjectName(QString::fromUtf8(design.Name));
     widget_->setGeometry(design.Left, design.Top, design.Width, design.Height);
     widget_->setEnabled(design.Enabled);
@@ -49,7 +49,7 @@ class WidgetPeer : public ControlPeer {
 
 class LabelPeer : public WidgetPeer<QLabel> {
  public:
-  LabelPeer(FormWindow& form, const TComponentDesign& design)
+  LabelPeer(QtFormWindow& form, const TComponentDesign& design)
       : WidgetPeer(form, design), designedWidth_(design.Width), designedHeight_(design.Height) {
     widget_->setTextFormat(Qt::PlainText);
     widget_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -72,7 +72,7 @@ class LabelPeer : public WidgetPeer<QLabel> {
 
 class EditPeer : public WidgetPeer<QLineEdit> {
  public:
-  EditPeer(FormWindow& form, const TComponentDesign& design) : WidgetPeer(form, design) {
+  EditPeer(QtFormWindow& form, const TComponentDesign& design) : WidgetPeer(form, design) {
     // An edit box has no length limit of its own; Qt's default would cut at 32767.
     widget_->setMaxLength(std::numeric_limits<int>::max());
     widget_->setText(ToQt(Caption(design)));
@@ -85,7 +85,7 @@ class EditPeer : public WidgetPeer<QLineEdit> {
 // an index set from code raises nothing.
 class ComboBoxPeer : public WidgetPeer<QComboBox> {
  public:
-  ComboBoxPeer(FormWindow& form, const TComponentDesign& design, ControlEvents& events)
+  ComboBoxPeer(QtFormWindow& form, const TComponentDesign& design, ControlEvents& events)
       : WidgetPeer(form, design) {
     widget_->setEditable(false);
     for (const std::string& item : design.Text) widget_->addItem(ToQt(item));
@@ -101,7 +101,7 @@ class ComboBoxPeer : public WidgetPeer<QComboBox> {
 
 class CheckBoxPeer : public WidgetPeer<QCheckBox> {
  public:
-  CheckBoxPeer(FormWindow& form, const TComponentDesign& design, ControlEvents& events)
+  CheckBoxPeer(QtFormWindow& form, const TComponentDesign& design, ControlEvents& events)
       : WidgetPeer(form, design) {
     // The caption is there, cut off by the designed width: only the box shows.
     widget_->setText(ToQt(Caption(design)));
@@ -132,7 +132,7 @@ class EnterPresses final : public QObject {
 
 class ButtonPeer : public WidgetPeer<QPushButton> {
  public:
-  ButtonPeer(FormWindow& form, const TComponentDesign& design, ControlEvents& events)
+  ButtonPeer(QtFormWindow& form, const TComponentDesign& design, ControlEvents& events)
       : WidgetPeer(form, design) {
     widget_->setText(ToQt(Caption(design)));
     // No default button: Enter and Esc in an edit box start no command.
@@ -147,7 +147,7 @@ class ButtonPeer : public WidgetPeer<QPushButton> {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> CreateQtControlPeer(FormWindow& form, const TComponentDesign& design,
+std::unique_ptr<ControlPeer> CreateQtControlPeer(QtFormWindow& form, const TComponentDesign& design,
                                                  ControlEvents& events) {
   switch (design.Kind) {
     case ComponentKind::Label:

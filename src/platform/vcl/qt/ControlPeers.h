@@ -7,8 +7,8 @@
 #include "platform/vcl/Design.h"
 #include "platform/vcl/Peers.h"
 
-class FormWindow;
+class QtFormWindow;
 
 // Throws std::invalid_argument for a kind that has no widget (the save dialog).
-std::unique_ptr<ControlPeer> CreateQtControlPeer(FormWindow& form, const TComponentDesign& design,
+std::unique_ptr<ControlPeer> CreateQtControlPeer(QtFormWindow& form, const TComponentDesign& design,
                                                  ControlEvents& events);

@@ -10,7 +10,7 @@
 #include "platform/registry/RegistryApi.h"
 #include "platform/rtl/ShellOpen.h"
 #include "platform/vcl/qt/ControlPeers.h"
-#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/QtFormWindow.h"
 #include "platform/vcl/qt/SaveDialog.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design,
                                                      FormEvents& events) {
   auto peer = std::make_unique<QtFormPeer>(design, events);
   if (mainWindow_.isNull()) {
-    FormWindow* window = &peer->Window();
+    QtFormWindow* window = &peer->Window();
     mainWindow_ = window;
     // Logging off or shutting down puts the same close query to the main window; a
     // refusal asks the session manager to cancel the shutdown.
@@ -71,7 +71,7 @@ void QtPlatform::Run(FormPeer& mainForm) {
 }
 
 void QtPlatform::Show(FormPeer& mainForm) {
-  FormWindow& window = dynamic_cast<QtFormPeer&>(mainForm).Window();
+  QtFormWindow& window = dynamic_cast<QtFormPeer&>(mainForm).Window();
   window.show();
   // Once activated, the window has the focus on the first control of the tab order
   // that can take it.

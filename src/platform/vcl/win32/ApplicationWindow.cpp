@@ -9,7 +9,7 @@ ApplicationWindow::ApplicationWindow() {
   // at zero size it has nothing to show. The caption and minimise box give the button
   // its title and its minimise and close commands.
   WindowCreateArgs args;
-  args.className = kApplicationClass;
+  args.className = kClassName;
   args.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
   args.x = GetSystemMetrics(SM_CXSCREEN) / 2;
   args.y = GetSystemMetrics(SM_CYSCREEN) / 2;

@@ -9,6 +9,9 @@
 
 class ApplicationWindow final : public Window {
  public:
+  // The class of the hidden window a VCL program keeps for its taskbar button.
+  static constexpr const wchar_t* kClassName = L"TApplication";
+
   ApplicationWindow();
 
   void SetTitle(const std::wstring& title);

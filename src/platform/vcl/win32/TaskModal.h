@@ -14,12 +14,9 @@ class TaskModal {
   TaskModal(const TaskModal&) = delete;
   TaskModal& operator=(const TaskModal&) = delete;
 
-  // The window that was active when the modal run began (null if none of ours was).
-  HWND ActiveWindow() const { return active_; }
-
  private:
   static BOOL CALLBACK Disable(HWND hwnd, LPARAM self);
 
-  HWND active_;
+  HWND active_;  // active when the modal run began, active again after it (null: none of ours)
   std::vector<HWND> disabled_;
 };

@@ -6,9 +6,9 @@
 #include "platform/rtl/ShellOpen.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/vcl/win32/ControlPeers.h"
-#include "platform/vcl/win32/FormWindow.h"
 #include "platform/vcl/win32/SaveDialog.h"
 #include "platform/vcl/win32/TaskModal.h"
+#include "platform/vcl/win32/Win32FormPeer.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ bool RegisterClasses() {
   const auto smallIcon =
       static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  Window::RegisterClasses(instance, icon, smallIcon);
+  Window::RegisterWindowClass(instance, ApplicationWindow::kClassName, icon, smallIcon);
+  Window::RegisterWindowClass(instance, Win32FormPeer::kClassName, icon, smallIcon);
   return true;
 }
 
@@ -37,7 +38,7 @@ void Win32Platform::SetTitle(const std::string& title) { application_.SetTitle(W
 
 std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& design,
                                                         FormEvents& events) {
-  auto form = std::make_unique<FormWindow>(design, application_.Handle(), events);
+  auto form = std::make_unique<Win32FormPeer>(design, application_.Handle(), events);
   // The first form made is the main form, as the application's CreateForm has it.
   if (!mainForm_) {
     mainForm_ = form->Handle();
@@ -50,11 +51,11 @@ std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& desig
 std::unique_ptr<ControlPeer> Win32Platform::CreateControlPeer(FormPeer& form,
                                                               const TComponentDesign& design,
                                                               ControlEvents& events) {
-  return static_cast<FormWindow&>(form).CreateControl(design, font_, events);
+  return static_cast<Win32FormPeer&>(form).CreateControl(design, font_, events);
 }
 
 void Win32Platform::Run(FormPeer& mainForm) {
-  auto& form = static_cast<FormWindow&>(mainForm);
+  auto& form = static_cast<Win32FormPeer&>(mainForm);
   application_.Show();
   form.Show();
   MSG message;
@@ -89,7 +90,8 @@ HWND Win32Platform::ActiveForm() const {
   // The active form, or the main form when none of ours is active.
   HWND active = GetActiveWindow();
   wchar_t className[32] = {};
-  if (active && GetClassNameW(active, className, 32) && lstrcmpW(className, kFormClass) == 0)
+  if (active && GetClassNameW(active, className, 32) &&
+      lstrcmpW(className, Win32FormPeer::kClassName) == 0)
     return active;
   return mainForm_;
 }

@@ -2,30 +2,21 @@
 
 #include "platform/vcl/win32/Window.h"
 
-namespace {
-
-void RegisterClassOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, HICON icon,
-                       HICON smallIcon) {
+void Window::RegisterWindowClass(HINSTANCE instance, const wchar_t* className, HICON icon,
+                                 HICON smallIcon) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, name, &existing)) return;
+  if (GetClassInfoExW(instance, className, &existing)) return;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
+  windowClass.lpfnWndProc = &Window::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
   windowClass.hIconSm = smallIcon;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = name;
+  windowClass.lpszClassName = className;
   RegisterClassExW(&windowClass);
-}
-
-}  // namespace
-
-void Window::RegisterClasses(HINSTANCE instance, HICON icon, HICON smallIcon) {
-  RegisterClassOnce(instance, kApplicationClass, &Window::WindowProc, icon, smallIcon);
-  RegisterClassOnce(instance, kFormClass, &Window::WindowProc, icon, smallIcon);
 }
 
 Window::~Window() {

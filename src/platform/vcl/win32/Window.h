@@ -5,10 +5,6 @@
 
 #include "platform/win32/Windows.h"
 
-// The window classes of ours; both run the one window procedure.
-inline constexpr const wchar_t* kApplicationClass = L"TApplication";
-inline constexpr const wchar_t* kFormClass = L"TForm1";
-
 struct WindowCreateArgs {
   const wchar_t* className = nullptr;
   const wchar_t* title = L"";
@@ -25,8 +21,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Registers our window classes once per process (a second call finds them there).
-  static void RegisterClasses(HINSTANCE instance, HICON icon, HICON smallIcon);
+  // Registers a window class of ours, run by the one window procedure, once per process
+  // (a second call finds it there). The subclasses name their classes.
+  static void RegisterWindowClass(HINSTANCE instance, const wchar_t* className, HICON icon,
+                                  HICON smallIcon);
 
   // Null before Create and once the window has been destroyed.
   HWND Handle() const { return hwnd_; }

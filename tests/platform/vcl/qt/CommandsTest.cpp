@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "StartedWindow.h"
-#include "Suites.h"
 #include "platform/rtl/Cp1251.h"
 
 namespace fs = std::filesystem;
@@ -90,9 +89,6 @@ class CommandsTest : public QObject {
   std::unique_ptr<StartedWindow> started_;
 };
 
-int RunCommandsTest(int argc, char** argv) {
-  CommandsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(CommandsTest)
 
 #include "CommandsTest.moc"

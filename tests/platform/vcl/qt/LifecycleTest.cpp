@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "StartedWindow.h"
-#include "Suites.h"
 #include "platform/registry/store/StoreRegistryApi.h"
 #include "platform/rtl/Exception.h"
+#include "support/RefusingRegistry.h"
 
 namespace {
 
@@ -44,36 +44,6 @@ void CloseProbe::FormCloseQuery(TObject*, bool&) {
   ++queries;
   if (fail) throw Exception("Failed to set data for 'Main'");
 }
-
-// The settings store, with its writes refused while told to (a key the user may not
-// write, a full disk).
-class WriteRefusingRegistry final : public RegistryApi {
- public:
-  explicit WriteRefusingRegistry(const std::string& file) : store_(file) {}
-  bool refuse = false;
-
-  long CreateKey(RegKey parent, std::string_view path, RegKey& key) override {
-    return store_.CreateKey(parent, path, key);
-  }
-  long OpenKey(RegKey parent, std::string_view path, RegKey& key) override {
-    return store_.OpenKey(parent, path, key);
-  }
-  long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
-                  std::uint32_t* size) override {
-    return store_.QueryValue(key, name, type, data, size);
-  }
-  long SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                std::string_view data) override {
-    return refuse ? kErrorAccessDenied : store_.SetValue(key, name, type, data);
-  }
-  long CloseKey(RegKey key) override { return store_.CloseKey(key); }
-  std::string LastErrorDetail() const override {
-    return refuse ? std::string() : store_.LastErrorDetail();
-  }
-
- private:
-  StoreRegistryApi store_;
-};
 
 // Ends a loop that does not end by itself, so that a fault fails the checks after it
 // instead of hanging the run.
@@ -147,9 +117,11 @@ class LifecycleTest : public QObject {
   }
 
   void aStoreThatCannotBeWrittenKeepsTheWindowOpen() {
-    WriteRefusingRegistry* registry = nullptr;
+    // The settings store, with its writes refused while told to.
+    testing_support::RefusingRegistry* registry = nullptr;
     StartedWindow started([&registry](const std::string& file) {
-      auto made = std::make_unique<WriteRefusingRegistry>(file);
+      auto made = std::make_unique<testing_support::RefusingRegistry>(
+          std::make_unique<StoreRegistryApi>(file));
       registry = made.get();
       return made;
     });
@@ -159,14 +131,14 @@ class LifecycleTest : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(&modal)) errorText = box->text();
       modal.close();
     });
-    registry->refuse = true;
+    registry->RefuseEveryWrite();
     window.close();
 
     QVERIFY(answer.Seen());
     QVERIFY2(errorText.startsWith(QStringLiteral("Failed to set data for '")),
              qPrintable(errorText));
     QVERIFY(window.isVisible());
-    registry->refuse = false;
+    registry->AllowEverything();
   }
 
   void withoutADisplayTheProgramSaysSoAndFails() {
@@ -185,9 +157,6 @@ class LifecycleTest : public QObject {
   }
 };
 
-int RunLifecycleTest(int argc, char** argv) {
-  LifecycleTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(LifecycleTest)
 
 #include "LifecycleTest.moc"

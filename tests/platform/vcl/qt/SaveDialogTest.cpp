@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "StartedWindow.h"
-#include "Suites.h"
 #include "platform/vcl/qt/SaveDialog.h"
 
 namespace fs = std::filesystem;
@@ -116,9 +115,6 @@ class SaveDialogTest : public QObject {
   std::unique_ptr<StartedWindow> started_;
 };
 
-int RunSaveDialogTest(int argc, char** argv) {
-  SaveDialogTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(SaveDialogTest)
 
 #include "SaveDialogTest.moc"

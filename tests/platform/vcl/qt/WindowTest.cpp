@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "StartedWindow.h"
-#include "Suites.h"
-#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/QtFormWindow.h"
 
 namespace {
 
@@ -308,9 +307,6 @@ class WindowTest : public QObject {
   std::unique_ptr<StartedWindow> started_;
 };
 
-int RunWindowTest(int argc, char** argv) {
-  WindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(WindowTest)
 
 #include "WindowTest.moc"

@@ -17,6 +17,12 @@ namespace {
 using testing_support::CurrentDirectory;
 using testing_support::TempDir;
 
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
 class MainWindowTest : public testing::Test {
  protected:
   TempDir folder_;
@@ -70,6 +76,9 @@ TEST_F(MainWindowTest, OpensAtItsDesignedPlaceWithAFixedFrameOwnedByTheApplicati
         EXPECT_TRUE(IsRectEmpty(&ownerFrame));
 
         EXPECT_NE(GetClassLongPtrW(main, GCLP_HICON), 0u) << "the window shows the program's icon";
+        // The class names a VCL program registers: scripts and tools find the window by them.
+        EXPECT_EQ(ClassOf(main), L"TForm1");
+        EXPECT_EQ(ClassOf(owner), L"TApplication");
       }});
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(platform_.Errors.empty());

@@ -13,7 +13,7 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/win32/ControlPeers.h"
-#include "platform/vcl/win32/FormWindow.h"
+#include "platform/vcl/win32/Win32FormPeer.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps) {
   return RunZorbal(platform);
 }
 
-HWND MainWindow() { return Form1 ? dynamic_cast<FormWindow&>(Form1->Peer()).Handle() : nullptr; }
+HWND MainWindow() { return Form1 ? dynamic_cast<Win32FormPeer&>(Form1->Peer()).Handle() : nullptr; }
 
 HWND WindowOf(const TControl* control) {
   return dynamic_cast<Win32ControlPeer&>(control->Peer()).Handle();

@@ -12,7 +12,7 @@ namespace {
 
 // The dialog manager walks the children in z-order; the form must put them there in the
 // designed tab order even where that differs from the order of creation.
-TEST(FormWindowTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
+TEST(Win32FormPeerTest, TabFollowsTheDesignedOrderNotTheCreationOrder) {
   const TFormDesign design = {
       "Tab order",
       10,
@@ -51,7 +51,7 @@ class CountingForm : public TForm {
 };
 
 // The real controls report what the user did and nothing that was done from code.
-TEST(FormWindowTest, OnlyTheUsersChoicesAndClicksReachTheHandlers) {
+TEST(Win32FormPeerTest, OnlyTheUsersChoicesAndClicksReachTheHandlers) {
   const TFormDesign design = {"Events",
                               10,
                               10,

@@ -14,13 +14,18 @@
 class UiFont;
 class Win32ControlPeer;
 
-class FormWindow final : public FormPeer, public Window {
+class Win32FormPeer final : public FormPeer, public Window {
  public:
+  // The window class of the forms. A VCL program registers each form's window under the
+  // form's class name; this program has one form class, TForm1, and keeps that name so
+  // that whatever finds its window by class (FindWindow(L"TForm1", ...) in a script or
+  // a tool, and ActiveForm of the platform) goes on finding it.
+  static constexpr const wchar_t* kClassName = L"TForm1";
   // The caption bar with the system menu and the minimise box; no sizing frame, no maximise.
   static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   static constexpr DWORD kExStyle = WS_EX_WINDOWEDGE;
 
-  FormWindow(const TFormDesign& design, HWND applicationWindow, FormEvents& events);
+  Win32FormPeer(const TFormDesign& design, HWND applicationWindow, FormEvents& events);
 
   std::string Caption() const override;
 

@@ -1,7 +1,7 @@
 // A form's window: creation at the designed place, the close query, the routing of the
 // controls' notifications and the keyboard focus. Only Win32-specific code here.
 
-#include "platform/vcl/win32/FormWindow.h"
+#include "platform/vcl/win32/Win32FormPeer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,14 +17,14 @@ constexpr int kFirstControlId = 100;
 
 }  // namespace
 
-FormWindow::FormWindow(const TFormDesign& design, HWND applicationWindow, FormEvents& events)
+Win32FormPeer::Win32FormPeer(const TFormDesign& design, HWND applicationWindow, FormEvents& events)
     : events_(events), applicationWindow_(applicationWindow), nextControlId_(kFirstControlId) {
   // The design gives the client area; the frame around it is the system's.
   RECT frame{0, 0, design.ClientWidth, design.ClientHeight};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const std::wstring caption = Widen(design.Caption ? design.Caption : "");
   WindowCreateArgs args;
-  args.className = kFormClass;
+  args.className = kClassName;
   args.title = caption.c_str();
   args.style = kStyle;
   args.exStyle = kExStyle;
@@ -38,7 +38,7 @@ FormWindow::FormWindow(const TFormDesign& design, HWND applicationWindow, FormEv
   if (!Create(args)) throw std::runtime_error("CreateWindowExW failed for the form");
 }
 
-std::string FormWindow::Caption() const {
+std::string Win32FormPeer::Caption() const {
   const int length = GetWindowTextLengthW(Handle());
   std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
   const int copied = GetWindowTextW(Handle(), text.data(), length + 1);
@@ -46,15 +46,15 @@ std::string FormWindow::Caption() const {
   return Narrow(text);
 }
 
-std::unique_ptr<Win32ControlPeer> FormWindow::CreateControl(const TComponentDesign& design,
-                                                            const UiFont& font,
-                                                            ControlEvents& events) {
+std::unique_ptr<Win32ControlPeer> Win32FormPeer::CreateControl(const TComponentDesign& design,
+                                                               const UiFont& font,
+                                                               ControlEvents& events) {
   auto peer = MakeControlPeer(Handle(), design, nextControlId_++, font, events);
   if (design.TabOrder >= 0) AddToTabOrder(peer->Handle(), design.TabOrder);
   return peer;
 }
 
-void FormWindow::AddToTabOrder(HWND control, int tabOrder) {
+void Win32FormPeer::AddToTabOrder(HWND control, int tabOrder) {
   // The dialog manager walks the children in z-order: put the control right behind the
   // last one before it in the tab order, or first of all.
   const auto next = std::upper_bound(
@@ -65,7 +65,7 @@ void FormWindow::AddToTabOrder(HWND control, int tabOrder) {
   tabOrder_.insert(next, {tabOrder, control});
 }
 
-void FormWindow::Show() {
+void Win32FormPeer::Show() {
   ShowWindow(Handle(), SW_SHOWNORMAL);
   UpdateWindow(Handle());
   // Activation has put the focus on the first control; without activation (another
@@ -73,7 +73,7 @@ void FormWindow::Show() {
   if (!GetFocus() || !IsChild(Handle(), GetFocus())) RestoreFocus();
 }
 
-void FormWindow::RestoreFocus() noexcept {
+void Win32FormPeer::RestoreFocus() noexcept {
   HWND target = focused_;
   if (!target || !IsWindow(target) || !IsChild(Handle(), target) || !IsWindowEnabled(target) ||
       !IsWindowVisible(target)) {
@@ -82,11 +82,11 @@ void FormWindow::RestoreFocus() noexcept {
   if (target) SetFocus(target);
 }
 
-void FormWindow::Close() noexcept {
+void Win32FormPeer::Close() noexcept {
   if (events_.CloseQueryRequested()) DestroyWindow(Handle());
 }
 
-LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   switch (message) {
     case WM_COMMAND: {
       const HWND control = reinterpret_cast<HWND>(lParam);

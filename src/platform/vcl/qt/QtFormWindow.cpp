@@ -1,5 +1,5 @@
 // Only Qt-specific code here.
-#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/QtFormWindow.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -19,7 +19,7 @@ constexpr Qt::WindowFlags kWindowFlags =
 
 }  // namespace
 
-FormWindow::FormWindow(const TFormDesign& design, FormEvents& events)
+QtFormWindow::QtFormWindow(const TFormDesign& design, FormEvents& events)
     : QWidget(nullptr, kWindowFlags), events_(events) {
   setWindowTitle(QString::fromUtf8(design.Caption));
   // The designed place is the window's own corner, frame included, as on Windows; the
@@ -38,7 +38,7 @@ FormWindow::FormWindow(const TFormDesign& design, FormEvents& events)
     setWindowIcon(QIcon(QStringLiteral(":/zorbal.png")));
 }
 
-void FormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
+void QtFormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
   const auto place =
       std::upper_bound(tabOrder_.begin(), tabOrder_.end(), tabOrder,
                        [](int order, const auto& entry) { return order < entry.first; });
@@ -49,7 +49,7 @@ void FormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
     setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
 }
 
-void FormWindow::FocusFirstControl() {
+void QtFormWindow::FocusFirstControl() {
   for (const auto& entry : tabOrder_) {
     QWidget* control = entry.second;
     if (control->isEnabled() && control->isVisibleTo(this) &&
@@ -60,7 +60,7 @@ void FormWindow::FocusFirstControl() {
   }
 }
 
-void FormWindow::closeEvent(QCloseEvent* event) {
+void QtFormWindow::closeEvent(QCloseEvent* event) {
   if (events_.CloseQueryRequested())
     event->accept();
   else
@@ -68,7 +68,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 QtFormPeer::QtFormPeer(const TFormDesign& design, FormEvents& events)
-    : window_(std::make_unique<FormWindow>(design, events)) {}
+    : window_(std::make_unique<QtFormWindow>(design, events)) {}
 
 QtFormPeer::~QtFormPeer() = default;
 

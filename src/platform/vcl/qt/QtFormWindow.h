@@ -12,9 +12,9 @@
 
 class QCloseEvent;
 
-class FormWindow : public QWidget {
+class QtFormWindow : public QWidget {
  public:
-  FormWindow(const TFormDesign& design, FormEvents& events);
+  QtFormWindow(const TFormDesign& design, FormEvents& events);
 
   // The controls in their designed tab order; Qt skips the disabled ones and the
   // labels (which take no focus) by itself.
@@ -38,8 +38,8 @@ class QtFormPeer : public FormPeer {
   ~QtFormPeer() override;
 
   std::string Caption() const override;
-  FormWindow& Window() const { return *window_; }
+  QtFormWindow& Window() const { return *window_; }
 
  private:
-  std::unique_ptr<FormWindow> window_;
+  std::unique_ptr<QtFormWindow> window_;
 };
