@@ -30,35 +30,35 @@ constexpr int NoTab = -1;
 const TFormDesign Form1Design = {
   "Zorbal v. 1.3", 192, 117, 565, 399,
   {
- // Name           Kind        Left Top  Width Height  Text or items                          Enabled Tab    Event                                    Default ext.
-    {"Label1",     Label,      8,   16,  54,   13,     {"Заголовок"},                          Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit10",     Edit,       120, 16,  433,  21,     {},                                     Yes,   0,     nullptr,                                  nullptr},
-    {"Label2",     Label,      8,   48,  22,   13,     {"ВУЗ"},                                Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit9",      Edit,       120, 48,  433,  21,     {},                                     Yes,   1,     nullptr,                                  nullptr},
-    {"Label3",     Label,      8,   80,  84,   13,     {"Отдел (кафедра)"},                    Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit8",      Edit,       120, 80,  433,  21,     {},                                     Yes,   2,     nullptr,                                  nullptr},
-    {"Label4",     Label,      8,   112, 50,   13,     {"Название"},                           Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit7",      Edit,       120, 112, 433,  21,     {},                                     Yes,   3,     nullptr,                                  nullptr},
-    {"Label5",     Label,      8,   144, 63,   13,     {"Примечание"},                         Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit6",      Edit,       120, 144, 433,  21,     {},                                     Yes,   4,     nullptr,                                  nullptr},
-    {"ComboBox7",  ComboBox,   8,   176, 97,   21,     {"Выполнил:", "Выполнила:"},            Yes,   5,     FormHandler(&TForm1::ComboBox7Change),    nullptr},
-    {"Edit1",      Edit,       120, 176, 433,  21,     {},                                     Yes,   6,     nullptr,                                  nullptr},
-    {"ComboBox8",  ComboBox,   8,   208, 97,   21,     {"Группа:", "Поток:"},                  Yes,   7,     nullptr,                                  nullptr},
-    {"Edit2",      Edit,       120, 208, 433,  21,     {},                                     Yes,   8,     nullptr,                                  nullptr},
-    {"ComboBox10", ComboBox,   8,   240, 97,   21,     {"Проверил:", "Проверила:"},            Yes,   9,     FormHandler(&TForm1::ComboBox10Change),   nullptr},
-    {"Edit3",      Edit,       120, 240, 433,  21,     {},                                     Yes,   10,    nullptr,                                  nullptr},
-    {"Label6",     Label,      8,   272, 30,   13,     {"Город"},                              Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit4",      Edit,       120, 272, 433,  21,     {},                                     Yes,   11,    nullptr,                                  nullptr},
-    {"Label7",     Label,      8,   304, 18,   13,     {"Год"},                                Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit5",      Edit,       120, 304, 433,  21,     {},                                     Yes,   12,    nullptr,                                  nullptr},
-    {"CheckBox1",  CheckBox,   8,   336, 17,   17,     {"CheckBox1"},                          Yes,   13,    FormHandler(&TForm1::CheckBox1Click),     nullptr},
-    {"Label8",     Label,      40,  336, 42,   13,     {"Вариант"},                            Yes,   NoTab, nullptr,                                  nullptr},
-    {"Edit11",     Edit,       120, 336, 433,  21,     {},                                     No,    14,    nullptr,                                  nullptr},
-    {"Button3",    Button,     8,   368, 177,  25,     {"Создать"},                            Yes,   15,    FormHandler(&TForm1::Button3Click),       nullptr},
-    {"Button4",    Button,     192, 368, 177,  25,     {"Сохранить в HTML"},                   No,    16,    FormHandler(&TForm1::Button4Click),       nullptr},
-    {"Button5",    Button,     376, 368, 177,  25,     {"Подготовить для печати"},             No,    17,    FormHandler(&TForm1::Button5Click),       nullptr},
+ // Component (name and member)      Kind         Left  Top   Width Height Text or items                 Enabled Tab     Event                                    Default ext.
+    {COMPONENT(TForm1, Label1),       Label,       8,    16,   54,   13,  {"Заголовок"},                Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit10),       Edit,        120,  16,   433,  21,  {},                           Yes,  0,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Label2),       Label,       8,    48,   22,   13,  {"ВУЗ"},                      Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit9),        Edit,        120,  48,   433,  21,  {},                           Yes,  1,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Label3),       Label,       8,    80,   84,   13,  {"Отдел (кафедра)"},          Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit8),        Edit,        120,  80,   433,  21,  {},                           Yes,  2,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Label4),       Label,       8,    112,  50,   13,  {"Название"},                 Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit7),        Edit,        120,  112,  433,  21,  {},                           Yes,  3,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Label5),       Label,       8,    144,  63,   13,  {"Примечание"},               Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit6),        Edit,        120,  144,  433,  21,  {},                           Yes,  4,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, ComboBox7),    ComboBox,    8,    176,  97,   21,  {"Выполнил:", "Выполнила:"},  Yes,  5,      FormHandler(&TForm1::ComboBox7Change),   nullptr},
+    {COMPONENT(TForm1, Edit1),        Edit,        120,  176,  433,  21,  {},                           Yes,  6,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, ComboBox8),    ComboBox,    8,    208,  97,   21,  {"Группа:", "Поток:"},        Yes,  7,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit2),        Edit,        120,  208,  433,  21,  {},                           Yes,  8,      nullptr,                                 nullptr},
+    {COMPONENT(TForm1, ComboBox10),   ComboBox,    8,    240,  97,   21,  {"Проверил:", "Проверила:"},  Yes,  9,      FormHandler(&TForm1::ComboBox10Change),  nullptr},
+    {COMPONENT(TForm1, Edit3),        Edit,        120,  240,  433,  21,  {},                           Yes,  10,     nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Label6),       Label,       8,    272,  30,   13,  {"Город"},                    Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit4),        Edit,        120,  272,  433,  21,  {},                           Yes,  11,     nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Label7),       Label,       8,    304,  18,   13,  {"Год"},                      Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit5),        Edit,        120,  304,  433,  21,  {},                           Yes,  12,     nullptr,                                 nullptr},
+    {COMPONENT(TForm1, CheckBox1),    CheckBox,    8,    336,  17,   17,  {"CheckBox1"},                Yes,  13,     FormHandler(&TForm1::CheckBox1Click),    nullptr},
+    {COMPONENT(TForm1, Label8),       Label,       40,   336,  42,   13,  {"Вариант"},                  Yes,  NoTab,  nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Edit11),       Edit,        120,  336,  433,  21,  {},                           No,   14,     nullptr,                                 nullptr},
+    {COMPONENT(TForm1, Button3),      Button,      8,    368,  177,  25,  {"Создать"},                  Yes,  15,     FormHandler(&TForm1::Button3Click),      nullptr},
+    {COMPONENT(TForm1, Button4),      Button,      192,  368,  177,  25,  {"Сохранить в HTML"},         No,   16,     FormHandler(&TForm1::Button4Click),      nullptr},
+    {COMPONENT(TForm1, Button5),      Button,      376,  368,  177,  25,  {"Подготовить для печати"},   No,   17,     FormHandler(&TForm1::Button5Click),      nullptr},
     // Not in the window: the filter is one "description|pattern" entry, chosen as entry 1.
-    {"SaveDialog1", SaveDialog, 0,  0,   0,    0,      {"HTML документ|*.html"},               Yes,   NoTab, nullptr,                                  ".html", 1},
+    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   {"HTML документ|*.html"},     Yes,  NoTab,  nullptr,                                 ".html",  1},
   },
   FormHandler(&TForm1::FormCreate),
   FormHandler(&TForm1::FormCloseQuery),
@@ -66,33 +66,7 @@ const TFormDesign Form1Design = {
 // clang-format on
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Design) {
-  Bind(Label1, "Label1");
-  Bind(Label2, "Label2");
-  Bind(Label3, "Label3");
-  Bind(Label4, "Label4");
-  Bind(Label5, "Label5");
-  Bind(ComboBox7, "ComboBox7");
-  Bind(ComboBox8, "ComboBox8");
-  Bind(ComboBox10, "ComboBox10");
-  Bind(Edit1, "Edit1");
-  Bind(Edit2, "Edit2");
-  Bind(Edit3, "Edit3");
-  Bind(Edit4, "Edit4");
-  Bind(Label6, "Label6");
-  Bind(Label7, "Label7");
-  Bind(Edit5, "Edit5");
-  Bind(Button3, "Button3");
-  Bind(Button4, "Button4");
-  Bind(Button5, "Button5");
-  Bind(Edit6, "Edit6");
-  Bind(Edit7, "Edit7");
-  Bind(Edit8, "Edit8");
-  Bind(Edit9, "Edit9");
-  Bind(Edit10, "Edit10");
-  Bind(SaveDialog1, "SaveDialog1");
-  Bind(Edit11, "Edit11");
-  Bind(Label8, "Label8");
-  Bind(CheckBox1, "CheckBox1");
+  BindComponents();
 }
 
 TForm1::~TForm1() {
@@ -141,9 +115,14 @@ void TForm1::CheckBox1Click(TObject* /*Sender*/) { Edit11->SetEnabled(CheckBox1-
 
 // --- The settings, Save and print set-up steps ---------------------------------------
 
+SettingsControls TForm1::StoredControls() {
+  return {*Edit1, *Edit2, *Edit3, *Edit4,  *Edit5,     *Edit6,     *Edit7,     *Edit8,
+          *Edit9, *Edit10, *Edit11, *ComboBox7, *ComboBox8, *ComboBox10, *CheckBox1};
+}
+
 // The load step: the values of the last run into the lists and edit boxes.
 void TForm1::FormCreate(TObject* /*Sender*/) {
-  Settings.Load(Application->Services().Registry(), SettingsControlsOf(*this));
+  Settings.Load(Application->Services().Registry(), StoredControls());
 }
 
 // The store step; a failure keeps the window open. A key that refuses the very same
@@ -151,7 +130,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 // more, and the program may then end instead of being held open for good.
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
   try {
-    Settings.Store(Application->Services().Registry(), SettingsControlsOf(*this));
+    Settings.Store(Application->Services().Registry(), StoredControls());
   } catch (const ERegistryException& failure) {
     if (!Settings.FailedAgainTheSameWay()) throw;
     Application->ShowException(failure);

@@ -51,6 +51,9 @@ class TForm1 : public TForm {
   void FormCloseQuery(TObject* Sender, bool& CanClose);
 
  private:
+  // The controls whose contents the settings key keeps, as the load and store steps take them.
+  SettingsControls StoredControls();
+
   // The settings key's load and store steps, and what the store must know of the load
   // (the values a failed load never reached) and of the close before (how it failed).
   StoredSettings Settings;

@@ -1,10 +1,9 @@
 #pragma once
 // The controls whose contents the settings key keeps, handed to the load and store
-// steps as one value so that those steps need nothing of the window class itself.
+// steps as one value so that those steps need nothing of the window class itself
+// (the window makes it from its own members).
 
 #include "platform/vcl/Controls.h"
-
-class TComponent;
 
 struct SettingsControls {
   TEdit& Edit1;           // Performer
@@ -23,7 +22,3 @@ struct SettingsControls {
   TComboBox& ComboBox10;  // CheckerRole
   TCheckBox& CheckBox1;   // VariantOn, never stored
 };
-
-// The controls of that name among the components `form` owns. A missing one, or one of
-// another kind, is a fault of the form and throws std::logic_error.
-SettingsControls SettingsControlsOf(const TComponent& form);

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TObject;
+class TComponent;
 class TForm;
 
 enum class ComponentKind { Label, Edit, ComboBox, CheckBox, Button, SaveDialog };
@@ -26,8 +27,20 @@ constexpr TCloseQueryHandler FormHandler(void (Form::*handler)(TObject*, bool&))
   return static_cast<TCloseQueryHandler>(handler);
 }
 
+// Sets a form class's typed reference to one of its components (TForm1::Edit10, say).
+using TComponentBinder = void (*)(TForm& form, TComponent& component);
+
+template <auto Member>
+void BindComponent(TForm& form, TComponent& component);  // in Forms.h
+
+// The first two fields of a component's row, from the form class's member alone: the name
+// the component goes by and how the member is set to it. The member must exist, so a row
+// and the class's declarations cannot drift apart, and no list of names is kept beside them.
+#define COMPONENT(Form, member) #member, &BindComponent<&Form::member>
+
 struct TComponentDesign {
   const char* Name;
+  TComponentBinder Bind;  // nullptr for a component no member refers to
   ComponentKind Kind;
   int Left, Top, Width, Height;
   // The caption or text; for a list its items in order; for a save dialog its filter.

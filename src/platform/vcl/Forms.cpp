@@ -19,7 +19,9 @@ constexpr const char* kUnknownFailure = "An unknown error occurred";
 }  // namespace
 
 TForm::TForm(TComponent* Owner, const TFormDesign& design)
-    : TComponent(Owner, ""), design_(design), peer_(Application->Services().CreateFormPeer(design, *this)) {
+    : TComponent(Owner, ""),
+      design_(design),
+      peer_(Application->Services().CreateFormPeer(design, *this)) {
   try {
     for (const TComponentDesign& row : design.Components) AddComponent(row);
   } catch (...) {
@@ -31,6 +33,12 @@ TForm::TForm(TComponent* Owner, const TFormDesign& design)
     OnCloseQuery = [this, handler = design.OnCloseQuery](TObject* Sender, bool& CanClose) {
       (this->*handler)(Sender, CanClose);
     };
+  }
+}
+
+void TForm::BindComponents() {
+  for (const TComponentDesign& row : design_.Components) {
+    if (row.Bind) row.Bind(*this, *FindComponent(row.Name));
   }
 }
 

@@ -31,15 +31,9 @@ class TForm : public TComponent, protected FormEvents {
   void DoCreate() noexcept;
 
  protected:
-  // The typed reference a form class keeps to one of its components, found by name.
-  // A name the description lacks, or a component of another kind, is a fault of the form
-  // class and throws.
-  template <class T>
-  void Bind(T*& field, const char* name) {
-    TComponent* component = FindComponent(name);
-    if (!component) throw std::logic_error(std::string("no component named ") + name);
-    field = &dynamic_cast<T&>(*component);
-  }
+  // Sets every member that the description's rows bind (see COMPONENT) to its component.
+  // Called from the form class's constructor body, once its members are initialised.
+  void BindComponents();
 
  private:
   bool CloseQueryRequested() noexcept override;
@@ -50,6 +44,24 @@ class TForm : public TComponent, protected FormEvents {
   const TFormDesign& design_;
   std::unique_ptr<FormPeer> peer_;
 };
+
+template <class Member>
+struct ComponentMember;
+template <class Form, class T>
+struct ComponentMember<T * Form::*> {
+  using FormClass = Form;
+  using Type = T;
+};
+
+// A component of another kind than its member is a fault of the form class.
+template <auto Member>
+void BindComponent(TForm& form, TComponent& component) {
+  using Traits = ComponentMember<decltype(Member)>;
+  auto* typed = dynamic_cast<typename Traits::Type*>(&component);
+  if (!typed)
+    throw std::logic_error("component " + component.Name() + " is not of its member's kind");
+  static_cast<typename Traits::FormClass&>(form).*Member = typed;
+}
 
 // Constructing the application object makes it `Application` until it is destroyed.
 class TApplication : public TComponent {

@@ -19,13 +19,13 @@ void Run(const std::function<void()>& fail) {
 const TFormDesign TestFormDesign = {
   "Test window", 10, 20, 300, 200,
   {
-    {"Label1",      Label,      8,  8,   40, 13, {"Name"},                    true,  -1, nullptr,                                  nullptr},
-    {"Edit1",       Edit,       60, 8,   200, 21, {},                         true,  0,  nullptr,                                  nullptr},
-    {"ComboBox1",   ComboBox,   8,  40,  97, 21, {"One", "Two", "Three"},     true,  1,  FormHandler(&TTestForm::ComboBox1Change), nullptr},
-    {"CheckBox1",   CheckBox,   8,  72,  17, 17, {"CheckBox1"},               true,  2,  FormHandler(&TTestForm::CheckBox1Click),  nullptr},
-    {"Button1",     Button,     8,  100, 80, 25, {"Go"},                      true,  3,  FormHandler(&TTestForm::Button1Click),    nullptr},
-    {"Button2",     Button,     100, 100, 80, 25, {"Off"},                    false, 4,  nullptr,                                  nullptr},
-    {"SaveDialog1", SaveDialog, 0,  0,   0,  0,  {"Text|*.txt", "All|*.*"},   true,  -1, nullptr,                                  ".txt", 2},
+    {COMPONENT(TTestForm, Label1),      Label,      8,  8,   40, 13, {"Name"},                    true,  -1, nullptr,                                  nullptr},
+    {COMPONENT(TTestForm, Edit1),       Edit,       60, 8,   200, 21, {},                         true,  0,  nullptr,                                  nullptr},
+    {COMPONENT(TTestForm, ComboBox1),   ComboBox,   8,  40,  97, 21, {"One", "Two", "Three"},     true,  1,  FormHandler(&TTestForm::ComboBox1Change), nullptr},
+    {COMPONENT(TTestForm, CheckBox1),   CheckBox,   8,  72,  17, 17, {"CheckBox1"},               true,  2,  FormHandler(&TTestForm::CheckBox1Click),  nullptr},
+    {COMPONENT(TTestForm, Button1),     Button,     8,  100, 80, 25, {"Go"},                      true,  3,  FormHandler(&TTestForm::Button1Click),    nullptr},
+    {COMPONENT(TTestForm, Button2),     Button,     100, 100, 80, 25, {"Off"},                    false, 4,  nullptr,                                  nullptr},
+    {COMPONENT(TTestForm, SaveDialog1), SaveDialog, 0,  0,   0,  0,  {"Text|*.txt", "All|*.*"},   true,  -1, nullptr,                                  ".txt", 2},
   },
   FormHandler(&TTestForm::FormCreate),
   FormHandler(&TTestForm::FormCloseQuery),
@@ -33,13 +33,7 @@ const TFormDesign TestFormDesign = {
 // clang-format on
 
 TTestForm::TTestForm(TComponent* Owner) : TForm(Owner, TestFormDesign) {
-  Bind(Label1, "Label1");
-  Bind(Edit1, "Edit1");
-  Bind(ComboBox1, "ComboBox1");
-  Bind(CheckBox1, "CheckBox1");
-  Bind(Button1, "Button1");
-  Bind(Button2, "Button2");
-  Bind(SaveDialog1, "SaveDialog1");
+  BindComponents();
 }
 
 void TTestForm::FormCreate(TObject*) {

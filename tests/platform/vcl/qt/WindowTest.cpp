@@ -79,14 +79,15 @@ TFormDesign ShuffledDesign(std::vector<TComponentDesign> rows) {
   return {"Tab order", 300, 200, 200, 100, std::move(rows)};
 }
 
-const TComponentDesign kFirst = {"First", ComponentKind::Edit, 8, 38, 100, 21, {}, true, 0, nullptr,
-                                 nullptr};
+const TComponentDesign kFirst = {"First", nullptr, ComponentKind::Edit, 8, 38, 100, 21, {}, true, 0,
+                                 nullptr, nullptr};
 const TComponentDesign kSecond = {
-    "Second", ComponentKind::Button, 120, 8, 60, 25, {"OK"}, true, 1, nullptr, nullptr};
-const TComponentDesign kThird = {"Third", ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2, nullptr,
-                                 nullptr};
-const TComponentDesign kCaption = {
-    "Caption", ComponentKind::Label, 8, 70, 50, 13, {"Caption"}, true, -1, nullptr, nullptr};
+    "Second", nullptr, ComponentKind::Button, 120, 8, 60, 25, {"OK"}, true, 1, nullptr, nullptr};
+const TComponentDesign kThird = {"Third", nullptr, ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2,
+                                 nullptr, nullptr};
+const TComponentDesign kCaption = {"Caption", nullptr, ComponentKind::Label, 8,    70,
+                                   50,        13,      {"Caption"},          true, -1,
+                                   nullptr,   nullptr};
 
 const TFormDesign kShuffledDesigns[] = {
     ShuffledDesign({kThird, kCaption, kFirst, kSecond}),
