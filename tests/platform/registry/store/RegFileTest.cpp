@@ -193,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFil
 
 TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   HiveKey hive;
-  bool changed = false;
-  HiveKey& zorbal = CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"}, changed);
+  HiveKey& zorbal = CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   zorbal.SetValue("Main", kRegSz, "\x1C\x04\x38\x04\x40\x04\0\0"s);  // "Мир"
   zorbal.SetValue("", kRegSz, Utf16("a\"b\\c") + "\0\0"s);
   zorbal.SetValue("sex-student", kRegDword, "\x01\x02\x00\xff"s);
@@ -207,7 +206,7 @@ TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   zorbal.SetValue("bin", kRegBinary, "");
   zorbal.SetValue("qword", kRegQword, "\1\0\0\0\0\0\0\0"s);
   zorbal.SetValue("long", kRegBinary, std::string(30, '\xAB'));
-  CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"}, changed);
+  CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"});
 
   const std::string expected =
       "Windows Registry Editor Version 5.00\r\n"

@@ -166,13 +166,11 @@ TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
     ASSERT_TRUE(reg.OpenKey("software\\Microsoft\\Internet Explorer\\PageSetup", true));
     reg.WriteString("margin_top", "0");
   }
-  bool changed = false;
-  HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"}, changed);
+  HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"});
   zorbal.SetValue("MAIN", kRegSz, "n\0e\0w\0 \0h\0e\0a\0d\0i\0n\0g\0\0\0"s);
   zorbal.SetValue("type-group", kRegDword, "\1\0\0\0"s);
   CreateKey(expected,
-            {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"},
-            changed)
+            {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"})
       .SetValue("margin_top", kRegSz, "0\0\0\0"s);
   EXPECT_EQ(ParseFile(file_), expected);
   const std::string text = ReadBytes(file_);
