@@ -35,7 +35,7 @@ struct StoreRegistryApi::State {
   StoreLock lock;
   HiveKey batchBase;
 
-  std::string notice;      // for TakeNotice
+  std::string notice;         // for TakeNotice
   bool toldUnusable = false;  // the notice of a file that stays in the way is given once
 
   void TellOnce(std::string text) {
@@ -56,9 +56,10 @@ struct StoreRegistryApi::State {
         return kErrorAccessDenied;
       case ReadOutcome::NotRegular:
         // Not ours to move or replace: it may be there on purpose.
-        TellOnce("The settings file could not be read, and no settings can be stored while it "
-                 "is there.\n" +
-                 detail);
+        TellOnce(
+            "The settings file could not be read, and no settings can be stored while it "
+            "is there.\n" +
+            detail);
         return kErrorAccessDenied;
       case ReadOutcome::TooLarge:
         return Unreadable(loaded, detail, locked);
@@ -83,9 +84,10 @@ struct StoreRegistryApi::State {
     std::string kept;
     std::string why;
     if (!SetAsideStoreFile(file, kept, why)) {
-      TellOnce("The settings file could not be read, nor kept aside, so no settings can be "
-               "stored until it is repaired or removed.\n" +
-               detail + "\n" + why);
+      TellOnce(
+          "The settings file could not be read, nor kept aside, so no settings can be "
+          "stored until it is repaired or removed.\n" +
+          detail + "\n" + why);
       return kErrorBadDatabase;
     }
     notice = "The settings file could not be read; it has been kept as " + kept +

@@ -310,9 +310,9 @@ TEST_F(StoreFixture, AFailedOpenFromAnOpenKeyKeepsItsReason) {
   fs::create_directory(file_);
   // The open fails and closes the key that was open; the reason must survive that.
   EXPECT_FALSE(reg.OpenKey("\\software\\Microsoft\\Internet Explorer\\Main", true));
-  EXPECT_EQ(Raised([&] { reg.WriteString("Print_Background", "no"); }),
-            "Failed to set data for 'Print_Background'\n" + file_ +
-                ": a folder, not a regular file");
+  EXPECT_EQ(
+      Raised([&] { reg.WriteString("Print_Background", "no"); }),
+      "Failed to set data for 'Print_Background'\n" + file_ + ": a folder, not a regular file");
 }
 
 TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
