@@ -415,8 +415,9 @@ TEST(StoredSettings, AReadOnlyStoreFileFailsTheCloseAtMainTwiceAndIsLeftAsItIs) 
   });
 
   ASSERT_EQ(run.Errors.size(), 2u);
+  // The box ends the reason with its full stop.
   EXPECT_EQ(run.Errors[0],
-            "Failed to set data for 'Main'\n" + file.string() + ": Permission denied");
+            "Failed to set data for 'Main'\n" + file.string() + ": Permission denied.");
   EXPECT_EQ(ReadBytes(file), before);
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
             std::filesystem::perms::none);

@@ -103,9 +103,14 @@ void FileReplacement::ReleaseHandle() { CloseHandle(); }
 bool FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, EBADF);
   if (handle_ < 0) {
-    const int fd = OpenRetrying(temporary_.c_str(), O_WRONLY | O_NOFOLLOW);
+    // What the other program left there must be a file of its own: not a link, and
+    // not a FIFO that would hold this open.
+    const int fd = OpenRetrying(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return Fail(target_, errno);
     handle_ = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Fail(target_, errno);
+    if (!S_ISREG(info.st_mode)) return Fail(target_, EINVAL);
   }
   if (::fsync(static_cast<int>(handle_)) != 0) return Fail(target_, errno);
   const int closed = ::close(static_cast<int>(handle_));

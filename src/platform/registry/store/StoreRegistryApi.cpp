@@ -78,22 +78,27 @@ struct StoreRegistryApi::State {
     if (!locked) {
       // Another copy may be replacing it this very moment: look again under the lock.
       StoreLock moment;
-      if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
+      std::string why;
+      if (!moment.Acquire(lockFile, lockWait, why)) return CannotSetAside(detail, why);
       return Read(loaded, detail, true);
     }
     std::string kept;
     std::string why;
-    if (!SetAsideStoreFile(file, kept, why)) {
-      TellOnce(
-          "The settings file could not be read, nor kept aside, so no settings can be "
-          "stored until it is repaired or removed.\n" +
-          detail + "\n" + why);
-      return kErrorBadDatabase;
-    }
+    if (!SetAsideStoreFile(file, kept, why)) return CannotSetAside(detail, why);
     notice = "The settings file could not be read; it has been kept as " + kept +
              ", and the settings start afresh.\n" + detail;
     loaded = HiveKey{};
     return kErrorSuccess;
+  }
+
+  // The file stays where it is, unread, and is never written: every open fails with
+  // the file and line, and so does every write.
+  long CannotSetAside(const std::string& detail, const std::string& why) {
+    TellOnce(
+        "The settings file could not be read, nor kept aside, so no settings can be "
+        "stored until it is repaired or removed.\n" +
+        detail + "\n" + why);
+    return kErrorBadDatabase;
   }
 
   // Ends the open batch: replaces the file once when the batch changed anything, and

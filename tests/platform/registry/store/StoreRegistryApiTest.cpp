@@ -42,6 +42,8 @@ std::string Raised(const std::function<void()>& action) {
   return "(nothing raised)";
 }
 
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -286,6 +288,40 @@ TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
   const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
   EXPECT_NE(zorbal->FindValue("sex-student"), nullptr);
+}
+
+// Where it cannot even be renamed, it is left alone and never written over.
+TEST_F(StoreFixture, ACorruptFileThatCannotBeKeptAsideIsNeverWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
+  fs::create_directories(folder_);
+  const std::string corrupt = kHeader + "junk\r\n"s;
+  WriteBytes(file_, corrupt);
+  WriteBytes(file_ + ".lock", "");
+  ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
+  StoreRegistryApi api(file_);
+  {
+    TRegistry reg(api);
+    EXPECT_FALSE(reg.OpenKey(kKey, true));
+  }
+  const std::string notice = api.TakeNotice();
+  EXPECT_EQ(FirstLine(notice),
+            "The settings file could not be read, nor kept aside, so no settings can be stored "
+            "until it is repaired or removed.");
+  EXPECT_NE(notice.find("\n" + file_ + ", line 2: neither a [key], a value nor a comment\n" +
+                        file_ + ": Permission denied"),
+            std::string::npos)
+      << notice;
+  {
+    TRegistry reg(api);
+    reg.OpenKey(kKey, true);
+    EXPECT_EQ(Raised([&] { reg.WriteString("Main", "x"); }),
+              "Failed to set data for 'Main'\n" + file_ +
+                  ", line 2: neither a [key], a value nor a comment");
+  }
+  EXPECT_EQ(api.TakeNotice(), "");
+  ::chmod(folder_.c_str(), 0700);
+  EXPECT_EQ(ReadBytes(file_), corrupt);
+  EXPECT_TRUE(KeptAside(folder_).empty());
 }
 
 // Twice in the same second: the second kept copy takes a name of its own.
