@@ -534,6 +534,27 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile, testing::ValuesIn(UnreadableFile
                            return name;
                          });
 
+// Spoilt while the window is open: the close still stores what the window holds, and
+// says once what became of the file before it lets the window go.
+TEST(StoredSettings, AFileSpoiltDuringTheSessionIsKeptAsideAndTheCloseStillStores) {
+  TestRegistry registry;
+  PutStoredRun(registry);
+  const std::string file = (registry.StoreFolder() / "registry.reg").string();
+  const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
+    WriteBytes(file, "spoilt");
+    s.Type("Edit10", "Заголовок");
+    EXPECT_FALSE(s.Close());
+    ASSERT_EQ(s.Errors().size(), 1u);
+    EXPECT_EQ(s.Errors()[0].rfind("The settings file could not be read; it has been kept as ", 0),
+              0u);
+    EXPECT_TRUE(s.Close());
+  });
+  EXPECT_EQ(run.Errors.size(), 1u);
+  EXPECT_EQ(registry.Get(kKey, "Main"), (RegistryValue{kRegSz, StringData("Заголовок")}));
+  EXPECT_EQ(registry.Get(kKey, "Vuz"),
+            (RegistryValue{kRegSz, StringData(SampleText(FieldsInLoadOrder()[11]))}));
+}
+
 TEST(StoredSettings, AMissingFileIsAFirstStartWithNothingToTell) {
   TestRegistry registry;
   const RunOutcome run = RunProgram(registry.Api(), [](Session& s) {

@@ -244,4 +244,14 @@ TEST(RegFileTest, KeysThatOnlyHoldOthersGetNoSectionOfTheirOwn) {
   EXPECT_EQ(FindKey(hive, {"HKEY_CURRENT_USER", "c"}), nullptr);
 }
 
+// Found by the fuzz target: a root named "-..." is written so that it reads back as a
+// key, not as the deletion "[-...]" would be.
+TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
+  const HiveKey hive = Parse("Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n");
+  ASSERT_NE(FindKey(hive, {"-ROOT", "a"}), nullptr);
+  const std::string written = FormatRegFile(hive);
+  EXPECT_EQ(written, "Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n\r\n");
+  EXPECT_EQ(Parse(written), hive);
+}
+
 }  // namespace
