@@ -1,7 +1,8 @@
 #pragma once
 // The registry accessor the window's handlers use: one current key below
 // HKEY_CURRENT_USER, value reads and writes that raise ERegistryException with
-// the run-time's messages. Opening, the existence test and closing never raise.
+// the run-time's messages. Opening and the existence test never raise; closing
+// raises only where a backend writes a key's values at its close and cannot.
 
 #include <cstdint>
 #include <string>
