@@ -211,6 +211,15 @@ TEST(StoredSettings, AMissingTextEmptiesOnlyItsOwnField) {
   }
 }
 
+// A test case's name: the letters and digits of its description.
+std::string CaseName(const std::string& what) {
+  std::string name;
+  for (const char ch : what) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  }
+  return name;
+}
+
 // A value the load step cannot read.
 struct UnreadableCase {
   const char* Name;  // as the store step writes it
@@ -287,13 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Invalid data type for 'year'"},
         UnreadableCase{"Main", kRegBinary, std::string("\x01\x02", 2),
                        "Invalid data type for 'main'"}),
-    [](const testing::TestParamInfo<UnreadableCase>& p) {
-      std::string name;
-      for (const char ch : std::string(p.param.Name)) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-      }
-      return name;
-    });
+    [](const testing::TestParamInfo<UnreadableCase>& p) { return CaseName(p.param.Name); });
 
 TEST(StoredSettings, AKeyThatCannotBeOpenedStartsLikeAFirstRunAndEndsAfterTheSecondRefusedClose) {
   TestRegistry registry;
@@ -527,11 +530,7 @@ TEST_P(UnreadableFile, IsKeptAsideWithOneNoticeAndTheSessionIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile, testing::ValuesIn(UnreadableFiles()),
                          [](const testing::TestParamInfo<UnreadableFileCase>& p) {
-                           std::string name;
-                           for (const char ch : std::string(p.param.What)) {
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           }
-                           return name;
+                           return CaseName(p.param.What);
                          });
 
 // Spoilt while the window is open: the close still stores what the window holds, and
