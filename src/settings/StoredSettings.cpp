@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "platform/registry/TRegistry.h"
 
@@ -24,6 +26,14 @@ void ReadValue(TRegistry& Registry, const Value& value) {
     // No existence test: a missing value reads as the empty text.
     value.Edit->SetText(Registry.ReadString(value.Name));
   }
+}
+
+// What the registry has to tell the user about its store as a whole (the Linux store's
+// settings file that it could not read and kept aside), raised once the step is done,
+// so that it changes nothing of the step itself.
+void RaiseNotice(RegistryApi& registry) {
+  std::string notice = registry.TakeNotice();
+  if (!notice.empty()) throw ERegistryException(std::move(notice));
 }
 
 }  // namespace
@@ -70,6 +80,7 @@ void StoredSettings::Load(RegistryApi& registry, const SettingsControls& c) {
     throw;
   }
   Registry.CloseKey();
+  RaiseNotice(registry);
 }
 
 void StoredSettings::Store(RegistryApi& registry, const SettingsControls& controls) {
@@ -82,6 +93,9 @@ void StoredSettings::Store(RegistryApi& registry, const SettingsControls& contro
   }
   lastFailure_.reset();
   failedAgain_ = false;
+  // Told after a store that worked: the window's values are on disk, and the next
+  // close goes through.
+  RaiseNotice(registry);
 }
 
 void StoredSettings::StoreValues(RegistryApi& registry, const SettingsControls& c) const {

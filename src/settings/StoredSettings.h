@@ -29,12 +29,15 @@ class StoredSettings {
   // Opens the key (creating it; the result is not looked at), sets CheckBox1 checked and
   // reads the lists, then the texts. A failed read raises ERegistryException and leaves
   // the controls from the failing one on as the form made them. Keys and accessor are
-  // released on every path.
+  // released on every path. When the registry has a notice for the user (the store's
+  // file could not be read and was kept aside), it is raised as ERegistryException once
+  // the step is done.
   void Load(RegistryApi& registry, const SettingsControls& controls);
 
   // Opens the key the same way and writes the texts, then the three item indexes, all
   // three taken before the first of them is written. A failed write raises
-  // ERegistryException and leaves the values after it as they were.
+  // ERegistryException and leaves the values after it as they were. A notice of the
+  // registry is raised after a store that worked, as the load step does.
   void Store(RegistryApi& registry, const SettingsControls& controls);
 
   // True when the last Store failed with the very message of the attempt before it,

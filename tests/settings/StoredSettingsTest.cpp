@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -209,6 +211,15 @@ TEST(StoredSettings, AMissingTextEmptiesOnlyItsOwnField) {
   }
 }
 
+// A test case's name: the letters and digits of its description.
+std::string CaseName(const std::string& what) {
+  std::string name;
+  for (const char ch : what) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  }
+  return name;
+}
+
 // A value the load step cannot read.
 struct UnreadableCase {
   const char* Name;  // as the store step writes it
@@ -285,13 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Invalid data type for 'year'"},
         UnreadableCase{"Main", kRegBinary, std::string("\x01\x02", 2),
                        "Invalid data type for 'main'"}),
-    [](const testing::TestParamInfo<UnreadableCase>& p) {
-      std::string name;
-      for (const char ch : std::string(p.param.Name)) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-      }
-      return name;
-    });
+    [](const testing::TestParamInfo<UnreadableCase>& p) { return CaseName(p.param.Name); });
 
 TEST(StoredSettings, AKeyThatCannotBeOpenedStartsLikeAFirstRunAndEndsAfterTheSecondRefusedClose) {
   TestRegistry registry;
@@ -394,6 +399,171 @@ TEST(StoredSettings, AStoreFolderThatCannotBeWrittenFailsTheCloseAtMainTwiceThen
   EXPECT_EQ(FirstLine(run.Errors[0]), "Failed to set data for 'Main'");
   EXPECT_EQ(registry.Get(kKey, "Main"),
             (RegistryValue{kRegSz, StringData(SampleText(FieldsInLoadOrder()[12]))}));
+}
+
+// The settings file made read-only by its owner: refused like a folder that cannot be
+// written, and left as it is rather than replaced by a writable one.
+TEST(StoredSettings, AReadOnlyStoreFileFailsTheCloseAtMainTwiceAndIsLeftAsItIs) {
+  if (geteuid() == 0) GTEST_SKIP() << "runs as root, which ignores the read-only bit";
+  TestRegistry registry;
+  PutStoredRun(registry);
+  const std::filesystem::path file = registry.StoreFolder() / "registry.reg";
+  SetReadOnly(file, true);
+  const std::string before = ReadBytes(file);
+
+  const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
+    s.Type("Edit10", "Новый заголовок");
+    EXPECT_FALSE(s.Close());
+    EXPECT_TRUE(s.Close());
+  });
+
+  ASSERT_EQ(run.Errors.size(), 2u);
+  // The box ends the reason with its full stop.
+  EXPECT_EQ(run.Errors[0],
+            "Failed to set data for 'Main'\n" + file.string() + ": Permission denied.");
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  SetReadOnly(file, false);
+}
+
+// A settings file that cannot be read, as a user or another program may leave it.
+struct UnreadableFileCase {
+  const char* What;
+  std::string Bytes;
+  int Line;  // the line the notice names; 0 where any line will do
+};
+
+void PrintTo(const UnreadableFileCase& c, std::ostream* out) { *out << c.What; }
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+std::vector<UnreadableFileCase> UnreadableFiles() {
+  const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
+  const std::string key = "[HKEY_CURRENT_USER\\software\\Zorbal]\r\n";
+  const std::u16string utf16 =
+      u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n"
+      u"\"Main\"=\"Министерство\"\r\n";
+  std::string deep = "[HKEY_CURRENT_USER";
+  for (int level = 0; level < 600; ++level) deep += "\\k";
+  std::string garbage(4096, '\0');
+  std::uint32_t seed = 20261222;
+  for (char& byte : garbage) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<char>(seed >> 24);
+  }
+  return {
+      {"a string without its closing quote", header + key + "\"Main\"=\"abc\r\n", 4},
+      {"UTF-16 without its byte-order mark", Utf16(utf16, false), 1},
+      {"UTF-16 big-endian", "\xFE\xFF" + Utf16(utf16, true), 1},
+      {"CR-only line ends",
+       "Windows Registry Editor Version 5.00\r\r[HKEY_CURRENT_USER\\software\\Zorbal]\r\"Main\"="
+       "\"x\"\r",
+       1},
+      {"a raw NUL", header + key + std::string("\"Main\"=\"a\0b\"\r\n", 13), 4},
+      {"bad UTF-8", header + key + "\"Main\"=\"\xC3\x28\"\r\n", 4},
+      {"nine digits of a dword", header + key + "\"sex-student\"=dword:000000001\r\n", 4},
+      {"a key 600 levels deep", header + deep + "]\r\n", 3},
+      {"4 KB of garbage", garbage, 0},
+  };
+}
+
+class UnreadableFile : public testing::TestWithParam<UnreadableFileCase> {};
+
+// The user is told once, at start; the file is kept, byte for byte, under a name of its
+// own beside it; the window starts empty, and what the user types is stored at the close.
+TEST_P(UnreadableFile, IsKeptAsideWithOneNoticeAndTheSessionIsStored) {
+  const UnreadableFileCase& c = GetParam();
+  TestRegistry registry;
+  const std::filesystem::path folder = registry.StoreFolder();
+  const std::string file = (folder / "registry.reg").string();
+  std::filesystem::create_directories(folder);
+  WriteBytes(file, c.Bytes);
+
+  const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
+    ExpectFirstStartWindow(s);
+    ASSERT_EQ(s.Errors().size(), 1u);
+    s.Type("Edit10", "Заголовок после сбоя");
+    s.Type("Edit1", "Иванов");
+    s.Choose("ComboBox8", 1);
+    EXPECT_TRUE(s.Close());
+  });
+
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("registry.reg.unreadable-", 0) == 0) {
+      kept.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(kept[0]), c.Bytes);
+
+  ASSERT_EQ(run.Errors.size(), 1u);
+  const std::string& notice = run.Errors[0];
+  EXPECT_EQ(FirstLine(notice), "The settings file could not be read; it has been kept as " +
+                                   kept[0].string() + ", and the settings start afresh.");
+  const std::string where =
+      c.Line > 0 ? file + ", line " + std::to_string(c.Line) + ": " : file + ", line ";
+  EXPECT_EQ(notice.find("\n" + where), FirstLine(notice).size()) << notice;
+
+  EXPECT_EQ(registry.Get(kKey, "Main"),
+            (RegistryValue{kRegSz, StringData("Заголовок после сбоя")}));
+  EXPECT_EQ(registry.Get(kKey, "student"), (RegistryValue{kRegSz, StringData("Иванов")}));
+  EXPECT_EQ(registry.Get(kKey, "type-group"), (RegistryValue{kRegDword, DwordData(1)}));
+
+  // The next start reads it all back, with nothing more to tell.
+  const RunOutcome next = RunProgram(registry.Api(), [](Session& s) {
+    EXPECT_EQ(s.Form().Edit10->Text(), "Заголовок после сбоя");
+    s.Close();
+  });
+  EXPECT_TRUE(next.Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile, testing::ValuesIn(UnreadableFiles()),
+                         [](const testing::TestParamInfo<UnreadableFileCase>& p) {
+                           return CaseName(p.param.What);
+                         });
+
+// Spoilt while the window is open: the close still stores what the window holds, and
+// says once what became of the file before it lets the window go.
+TEST(StoredSettings, AFileSpoiltDuringTheSessionIsKeptAsideAndTheCloseStillStores) {
+  TestRegistry registry;
+  PutStoredRun(registry);
+  const std::string file = (registry.StoreFolder() / "registry.reg").string();
+  const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
+    WriteBytes(file, "spoilt");
+    s.Type("Edit10", "Заголовок");
+    EXPECT_FALSE(s.Close());
+    ASSERT_EQ(s.Errors().size(), 1u);
+    EXPECT_EQ(s.Errors()[0].rfind("The settings file could not be read; it has been kept as ", 0),
+              0u);
+    EXPECT_TRUE(s.Close());
+  });
+  EXPECT_EQ(run.Errors.size(), 1u);
+  EXPECT_EQ(registry.Get(kKey, "Main"), (RegistryValue{kRegSz, StringData("Заголовок")}));
+  EXPECT_EQ(registry.Get(kKey, "Vuz"),
+            (RegistryValue{kRegSz, StringData(SampleText(FieldsInLoadOrder()[11]))}));
+}
+
+TEST(StoredSettings, AMissingFileIsAFirstStartWithNothingToTell) {
+  TestRegistry registry;
+  const RunOutcome run = RunProgram(registry.Api(), [](Session& s) {
+    ExpectFirstStartWindow(s);
+    EXPECT_TRUE(s.Close());
+  });
+  EXPECT_TRUE(run.Errors.empty());
+  for (const auto& entry : std::filesystem::directory_iterator(registry.StoreFolder())) {
+    EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
+  }
 }
 #endif
 

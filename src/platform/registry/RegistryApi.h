@@ -56,12 +56,20 @@ class RegistryApi {
   // RegSetValueEx: creates or replaces the value, type and all.
   virtual long SetValue(RegKey key, std::string_view name, std::uint32_t type,
                         std::string_view data) = 0;
-  // RegCloseKey.
+  // RegCloseKey. The handle is released whatever the result. A backend that keeps a
+  // key's writes until its close (the store) writes them here, and a failure to do so
+  // is the result: none of those writes is then stored.
   virtual long CloseKey(RegKey key) = 0;
 
   // What the last call could not say with its code alone when it failed, for a
   // second line of the message the user sees ("<file>, line 7: <what is
   // wrong>"); "" after a call that worked or had nothing to add. Every call but
-  // CloseKey sets it, so a key closed after a failed open keeps the reason.
+  // CloseKey sets it, and CloseKey only when it fails, so a key closed after a
+  // failed open keeps the reason.
   virtual std::string LastErrorDetail() const = 0;
+
+  // What the backend has to tell the user, once, about its store as a whole rather
+  // than about one call: the store's settings file that could not be read and was
+  // kept aside, for instance. "" when there is nothing, and again once taken.
+  virtual std::string TakeNotice() { return ""; }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/registry/RegistryApi.h"
 #include "platform/registry/Utf16Le.h"
+#include "platform/rtl/Utf16.h"
 
 bool IsStringType(std::uint32_t type) {
   return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
@@ -34,4 +35,8 @@ long CopyValueOut(std::uint32_t valueType, std::string_view callerData, std::uin
   if (room < callerData.size()) return kErrorMoreData;
   if (!callerData.empty()) std::memcpy(data, callerData.data(), callerData.size());
   return kErrorSuccess;
+}
+
+std::uint32_t AnsiSize(std::string_view callerData) {
+  return static_cast<std::uint32_t>(Utf8ToUtf16(callerData).size());
 }

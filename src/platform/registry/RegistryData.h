@@ -20,3 +20,7 @@ std::string ToStoredData(std::uint32_t type, std::string_view callerData);
 // too small gives kErrorMoreData with *size set to the room needed.
 long CopyValueOut(std::uint32_t valueType, std::string_view callerData, std::uint32_t* type,
                   void* data, std::uint32_t* size);
+
+// The size of string data (as the caller sees it, UTF-8) to an ANSI caller in
+// Windows-1251, which has one byte for every UTF-16 unit: the NULs it holds included.
+std::uint32_t AnsiSize(std::string_view callerData);

@@ -1,6 +1,9 @@
 #include "platform/registry/TRegistry.h"
 
 #include <cstring>
+#include <utility>
+
+#include "platform/registry/RegistryData.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
       canCreate ? api_.CreateKey(base, path, opened) : api_.OpenKey(base, path, opened);
   // Either way the key before is done with: a failed open leaves no key current.
   currentKey_.reset(result == kErrorSuccess ? opened : RegKey::None);
+  firstWritten_.clear();
+  written_ = false;
   return result == kErrorSuccess;
 }
 
@@ -46,10 +51,18 @@ int TRegistry::ReadInteger(const std::string& name) {
   std::uint32_t type = kRegNone;
   unsigned char buffer[4] = {};
   std::uint32_t size = sizeof buffer;
-  if (!currentKey_ ||
-      api_.QueryValue(currentKey_.get(), name, &type, buffer, &size) != kErrorSuccess) {
-    Raise(kGetFailed, name, true);
+  long result = currentKey_ ? api_.QueryValue(currentKey_.get(), name, &type, buffer, &size)
+                            : kErrorInvalidHandle;
+  // The backends size strings in UTF-8; the run-time's 4-byte buffer held the ANSI
+  // text, which fits more often. A string that fits there fails by its type instead.
+  if (result == kErrorMoreData && IsStringType(type)) {
+    std::string data(size, '\0');
+    if (api_.QueryValue(currentKey_.get(), name, &type, data.data(), &size) == kErrorSuccess &&
+        AnsiSize(std::string_view(data).substr(0, size)) <= sizeof buffer) {
+      result = kErrorSuccess;
+    }
   }
+  if (result != kErrorSuccess) Raise(kGetFailed, name, true);
   if (type != kRegDword) Raise(kBadType, name, false);
   // A REG_DWORD shorter than 4 bytes reads with its missing high bytes as zero.
   const std::uint32_t bits =
@@ -86,12 +99,20 @@ void TRegistry::WriteInteger(const std::string& name, int value) {
   SetData(name, kRegDword, std::string_view(data, sizeof data));
 }
 
-void TRegistry::CloseKey() { currentKey_.reset(); }
+void TRegistry::CloseKey() {
+  if (!currentKey_) return;
+  const long result = api_.CloseKey(currentKey_.release());
+  const bool written = std::exchange(written_, false);
+  const std::string first = std::exchange(firstWritten_, std::string());
+  if (result != kErrorSuccess && written) Raise(kSetFailed, first, true);
+}
 
 void TRegistry::SetData(const std::string& name, std::uint32_t type, std::string_view data) {
   if (!currentKey_ || api_.SetValue(currentKey_.get(), name, type, data) != kErrorSuccess) {
     Raise(kSetFailed, name, true);
   }
+  if (!written_) firstWritten_ = name;
+  written_ = true;
 }
 
 void TRegistry::Raise(const char* format, const std::string& name, bool withDetail) const {

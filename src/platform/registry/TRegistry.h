@@ -1,7 +1,8 @@
 #pragma once
 // The registry accessor the window's handlers use: one current key below
 // HKEY_CURRENT_USER, value reads and writes that raise ERegistryException with
-// the run-time's messages. Opening, the existence test and closing never raise.
+// the run-time's messages. Opening and the existence test never raise; closing
+// raises only where a backend writes a key's values at its close and cannot.
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,9 @@ class TRegistry {
   bool OpenKey(const std::string& key, bool canCreate);
   // True when the current key has a value of that name (of any type). Never raises.
   bool ValueExists(const std::string& name);
-  // A REG_DWORD as a signed number.
+  // A REG_DWORD as a signed number. Data longer than 4 bytes fails the read, other
+  // types fail as of the wrong type; a string's size is reckoned as an ANSI caller
+  // sees it (Windows-1251: one byte per UTF-16 unit, with its NUL).
   int ReadInteger(const std::string& name);
   // A REG_SZ or REG_EXPAND_SZ up to its first NUL, taken literally; "" when the
   // value is missing or empty (of any type) or no key is open.
@@ -41,7 +44,10 @@ class TRegistry {
   void WriteString(const std::string& name, const std::string& value);
   // REG_DWORD: 4 bytes, little-endian.
   void WriteInteger(const std::string& name, int value);
-  // Closes the current key; afterwards no key is current. Never raises.
+  // Closes the current key; afterwards no key is current. A backend that writes a
+  // key's values at its close (the Linux store) may fail there: that raises "Failed
+  // to set data for '%s'" naming the first value written through the key, as none of
+  // them is stored. Closing by the destructor, or by opening another key, never raises.
   void CloseKey();
 
  private:
@@ -58,4 +64,6 @@ class TRegistry {
 
   RegistryApi& api_;
   ScopedHandle<KeyTraits> currentKey_;
+  std::string firstWritten_;  // the first value written through the current key, or ""
+  bool written_ = false;
 };

@@ -95,20 +95,9 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path) {
   return FindKey(const_cast<HiveKey&>(top), path);
 }
 
-HiveKey& CreateKey(HiveKey& top, const KeyPath& path, bool& changed) {
-  changed = false;
+HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
-  for (const auto& part : path) {
-    HiveKey* next = key->FindSubkey(part);
-    if (next == nullptr) {
-      next = &key->AddSubkey(part);
-      changed = true;
-    }
-    key = next;
-  }
-  if (!key->listed) {
-    key->listed = true;
-    changed = true;
-  }
+  for (const auto& part : path) key = &key->AddSubkey(part);
+  key->listed = true;
   return *key;
 }

@@ -48,5 +48,4 @@ std::string JoinKeyPath(const KeyPath& path);
 HiveKey* FindKey(HiveKey& top, const KeyPath& path);
 const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
-// Returns the key and tells whether anything changed.
-HiveKey& CreateKey(HiveKey& top, const KeyPath& path, bool& changed);
+HiveKey& CreateKey(HiveKey& top, const KeyPath& path);

@@ -119,8 +119,7 @@ class Parser {
       if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
       place_ = Place::InDeletedKey;
     } else {
-      bool changed = false;
-      CreateKey(hive_, path, changed);
+      CreateKey(hive_, path);
       current_ = std::move(path);
       place_ = Place::InKey;
     }

@@ -81,7 +81,10 @@ void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
     path.push_back(subkey.name);
     if (subkey.listed) {
       out += kLineEnd;
-      out += '[' + JoinKeyPath(path) + ']';
+      // "[-" starts a deletion; a leading backslash, which the reader skips, keeps a
+      // root whose name starts with '-' a key.
+      out += !path.front().empty() && path.front().front() == '-' ? "[\\" : "[";
+      out += JoinKeyPath(path) + ']';
       out += kLineEnd;
       for (const auto& value : subkey.values) AppendValue(out, value);
     }

@@ -4,23 +4,21 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <thread>
 
+#include "platform/rtl/FileReplacement.h"
+
 namespace {
 
 std::string Reason(const std::string& path, int error) { return path + ": " + strerror(error); }
-
-std::string FolderOf(const std::string& file) {
-  const auto slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
@@ -30,24 +28,37 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
 }
 
-// The path a replace must rename onto: the target of a symbolic link.
-std::string ReplaceTarget(const std::string& file) {
-  struct stat info {};
-  if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return file;
+// The file a symbolic link names, resolved; the path itself when it is no link.
+std::string RealFile(const std::string& file) {
   char resolved[PATH_MAX];
   return ::realpath(file.c_str(), resolved) != nullptr ? std::string(resolved) : file;
+}
+
+std::string LocalTimeStamp() {
+  const time_t now = ::time(nullptr);
+  struct tm local {};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  ::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return stamp;
+}
+
+// rename(2) that never replaces what is at `to`.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without RENAME_NOREPLACE: a hard link fails on a name that is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -55,18 +66,20 @@ std::string ReplaceTarget(const std::string& file) {
 void FileDescriptorTraits::Close(int fd) const { ::close(fd); }
 
 bool MakeStoreFolder(const std::string& folder, std::string& detail) {
-  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    const std::string part = folder.substr(0, end);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      detail = Reason(part, errno);
-      return false;
-    }
-    if (end == std::string::npos) break;
-  }
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) {
-    detail = Reason(folder, errno);
-    return false;
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+      const std::string part = folder.substr(0, end);
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        detail = Reason(part, errno);
+        return false;
+      }
+      if (end == std::string::npos) break;
+    }
+    if (::stat(folder.c_str(), &info) != 0) {
+      detail = Reason(folder, errno);
+      return false;
+    }
   }
   if (!S_ISDIR(info.st_mode)) {
     detail = Reason(folder, ENOTDIR);
@@ -101,7 +114,8 @@ bool StoreLock::Acquire(const std::string& lockFile, std::chrono::milliseconds w
 }
 
 ReadOutcome ReadStoreFile(const std::string& file, std::string& bytes, std::string& detail) {
-  const FileDescriptor fd(OpenRetrying(file.c_str(), O_RDONLY));
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
+  const FileDescriptor fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     // ENOTDIR: a file stands where a folder of the path should be, so there is
     // no store file; making the folder will say what is wrong.
@@ -109,7 +123,23 @@ ReadOutcome ReadStoreFile(const std::string& file, std::string& bytes, std::stri
     detail = Reason(file, errno);
     return ReadOutcome::Failed;
   }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    detail = Reason(file, errno);
+    return ReadOutcome::Failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    detail = file + ": " + KindOf(info.st_mode) + ", not a regular file";
+    return ReadOutcome::NotRegular;
+  }
+  const auto tooLarge = [&](std::uint64_t size) {
+    detail = file + ": " + std::to_string(size) + " bytes, more than a settings file may hold (" +
+             std::to_string(kMaxStoreFileSize >> 20) + " MiB)";
+    return ReadOutcome::TooLarge;
+  };
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxStoreFileSize) return tooLarge(info.st_size);
   std::string read;
+  read.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[16384];
   while (true) {
     const ssize_t done = ::read(fd.get(), buffer, sizeof buffer);
@@ -120,38 +150,35 @@ ReadOutcome ReadStoreFile(const std::string& file, std::string& bytes, std::stri
     }
     if (done == 0) break;
     read.append(buffer, static_cast<std::size_t>(done));
+    // It may grow while we read; the limit holds all the same.
+    if (read.size() > kMaxStoreFileSize) return tooLarge(read.size());
   }
   bytes = std::move(read);
   return ReadOutcome::Read;
 }
 
+bool SetAsideStoreFile(const std::string& file, std::string& kept, std::string& detail) {
+  const std::string real = RealFile(file);
+  const std::string base = real + ".unreadable-" + LocalTimeStamp();
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    const int error = RenameNoReplace(real, name);
+    if (error == 0) {
+      kept = name;
+      return true;
+    }
+    if (error != EEXIST) {
+      detail = Reason(real, error);
+      return false;
+    }
+  }
+  detail = Reason(base, EEXIST);
+  return false;
+}
+
 bool ReplaceStoreFile(const std::string& file, std::string_view bytes, std::string& detail) {
-  const std::string target = ReplaceTarget(file);
-  const std::string folder = FolderOf(target);
-  // One temporary name is enough: only the holder of the lock writes it, and a
-  // copy that died half-way leaves one that the next write simply truncates.
-  const std::string temporary = target + ".tmp";
-  FileDescriptor fd(
-      OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
-  if (!fd) {
-    detail = Reason(temporary, errno);
-    return false;
-  }
-  const auto fail = [&](const std::string& path) {
-    detail = Reason(path, errno);
-    ::unlink(temporary.c_str());
-    return false;
-  };
-  if (::fchmod(fd.get(), 0600) != 0 || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
-    return fail(temporary);
-  }
-  if (::close(fd.release()) != 0) return fail(temporary);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(target);
-  // The rename is only durable once the folder's entry is on disk too.
-  const FileDescriptor dir(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
-  if (dir && ::fsync(dir.get()) != 0 && errno != EINVAL) {
-    detail = Reason(folder, errno);
-    return false;
-  }
-  return true;
+  FileReplacement replacement;
+  if (replacement.Begin(file) && replacement.Write(bytes) && replacement.Commit()) return true;
+  detail = replacement.ErrorText();
+  return false;
 }

@@ -1,11 +1,13 @@
 #include "platform/registry/store/StoreRegistryApi.h"
 
 #include <map>
+#include <utility>
 
 #include "platform/registry/RegistryData.h"
 #include "platform/registry/store/Hive.h"
 #include "platform/registry/store/RegFile.h"
 #include "platform/registry/store/StoreFile.h"
+#include "platform/rtl/PathFolder.h"
 
 namespace {
 
@@ -16,12 +18,6 @@ bool FitsTheFile(std::string_view name) {
   return name.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
 }
 
-std::string FolderOf(const std::string& file) {
-  const auto slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
-
 }  // namespace
 
 struct StoreRegistryApi::State {
@@ -29,12 +25,28 @@ struct StoreRegistryApi::State {
   std::string lockFile;
   std::string folder;
   std::chrono::milliseconds lockWait;
-  HiveKey hive;                            // the file as this object last read or wrote it
+  HiveKey hive;                            // the file as last read, with the open batch applied
   std::map<std::uintptr_t, KeyPath> keys;  // open keys, by handle: the full path from the top
   std::uintptr_t lastHandle = 0;
 
-  // Reads and parses the file; a missing file is an empty hive.
-  long Load(HiveKey& loaded, std::string& detail) const {
+  // The open batch: the key whose values it holds (0: none), the lock it holds and the
+  // file as it was read under that lock.
+  std::uintptr_t batchKey = 0;
+  StoreLock lock;
+  HiveKey batchBase;
+
+  std::string notice;         // for TakeNotice
+  bool toldUnusable = false;  // the notice of a file that stays in the way is given once
+
+  void TellOnce(std::string text) {
+    if (toldUnusable) return;
+    toldUnusable = true;
+    notice = std::move(text);
+  }
+
+  // Reads and parses the file; a missing file is an empty hive. `locked`: the caller
+  // holds the lock already.
+  long Read(HiveKey& loaded, std::string& detail, bool locked) {
     std::string bytes;
     switch (ReadStoreFile(file, bytes, detail)) {
       case ReadOutcome::Missing:
@@ -42,28 +54,79 @@ struct StoreRegistryApi::State {
         return kErrorSuccess;
       case ReadOutcome::Failed:
         return kErrorAccessDenied;
+      case ReadOutcome::NotRegular:
+        // Not ours to move or replace: it may be there on purpose.
+        TellOnce(
+            "The settings file could not be read, and no settings can be stored while it "
+            "is there.\n" +
+            detail);
+        return kErrorAccessDenied;
+      case ReadOutcome::TooLarge:
+        return Unreadable(loaded, detail, locked);
       case ReadOutcome::Read:
         break;
     }
     RegFileError error;
-    if (!ParseRegFile(bytes, loaded, error)) {
-      detail = file + ", line " + std::to_string(error.line) + ": " + error.what;
-      return kErrorBadDatabase;
+    if (ParseRegFile(bytes, loaded, error)) return kErrorSuccess;
+    detail = file + ", line " + std::to_string(error.line) + ": " + error.what;
+    return Unreadable(loaded, detail, locked);
+  }
+
+  // A file that cannot be the store's as it is: kept under a name of its own, and the
+  // store goes on without it.
+  long Unreadable(HiveKey& loaded, std::string& detail, bool locked) {
+    if (!locked) {
+      // Another copy may be replacing it this very moment: look again under the lock.
+      StoreLock moment;
+      std::string why;
+      if (!moment.Acquire(lockFile, lockWait, why)) return CannotSetAside(detail, why);
+      return Read(loaded, detail, true);
     }
+    std::string kept;
+    std::string why;
+    if (!SetAsideStoreFile(file, kept, why)) return CannotSetAside(detail, why);
+    notice = "The settings file could not be read; it has been kept as " + kept +
+             ", and the settings start afresh.\n" + detail;
+    loaded = HiveKey{};
     return kErrorSuccess;
   }
 
-  // Under the lock: re-reads the file, applies one change and writes it back.
-  template <typename Change>
-  long Update(Change change, std::string& detail) {
+  // The file stays where it is, unread, and is never written: every open fails with
+  // the file and line, and so does every write.
+  long CannotSetAside(const std::string& detail, const std::string& why) {
+    TellOnce(
+        "The settings file could not be read, nor kept aside, so no settings can be "
+        "stored until it is repaired or removed.\n" +
+        detail + "\n" + why);
+    return kErrorBadDatabase;
+  }
+
+  // Ends the open batch: replaces the file once when the batch changed anything, and
+  // lets the lock go either way.
+  long Commit(std::string& detail) {
+    long result = kErrorSuccess;
+    if (!(hive == batchBase) && !ReplaceStoreFile(file, FormatRegFile(hive), detail)) {
+      hive = std::move(batchBase);  // what the file still holds
+      result = kErrorAccessDenied;
+    }
+    batchBase = HiveKey{};
+    batchKey = 0;
+    lock.Release();
+    return result;
+  }
+
+  // Starts a batch for `key`: the lock, and the file as it now is.
+  long BeginBatch(std::uintptr_t key, std::string& detail) {
     if (!MakeStoreFolder(folder, detail)) return kErrorAccessDenied;
-    StoreLock lock;
     if (!lock.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    HiveKey updated;
-    if (const long result = Load(updated, detail); result != kErrorSuccess) return result;
-    change(updated);
-    if (!ReplaceStoreFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
-    hive = std::move(updated);
+    HiveKey current;
+    if (const long result = Read(current, detail, true); result != kErrorSuccess) {
+      lock.Release();
+      return result;
+    }
+    batchBase = current;
+    hive = std::move(current);
+    batchKey = key;
     return kErrorSuccess;
   }
 
@@ -90,29 +153,41 @@ struct StoreRegistryApi::State {
 
   long OpenOrCreate(RegKey parent, std::string_view path, bool create, RegKey& key,
                     std::string& detail) {
+    // The key before is done with writing: its batch goes to the file first, also so
+    // that this open reads it and a write to this key may take the lock.
+    if (batchKey != 0) {
+      if (const long result = Commit(detail); result != kErrorSuccess) return result;
+    }
     KeyPath full;
     if (!Resolve(parent, path, full)) return kErrorInvalidHandle;
     for (const auto& part : full) {
       if (!FitsTheFile(part)) return kErrorInvalidParameter;
     }
-    // Reading needs no lock: the file is only ever replaced whole.
     HiveKey loaded;
-    if (const long result = Load(loaded, detail); result != kErrorSuccess) return result;
+    if (const long result = Read(loaded, detail, false); result != kErrorSuccess) return result;
     if (FindKey(loaded, full) != nullptr) {
       hive = std::move(loaded);
     } else if (!create) {
       return kErrorFileNotFound;
-    } else {
-      // A key comes into being in the file when it is created, values or not.
-      const long result = Update(
-          [&](HiveKey& updated) {
-            bool changed = false;
-            ::CreateKey(updated, full, changed);
-          },
-          detail);
-      if (result != kErrorSuccess) return result;
+    } else if (const long result = CreateInFile(full, detail); result != kErrorSuccess) {
+      return result;
     }
     key = Register(std::move(full));
+    return kErrorSuccess;
+  }
+
+  // A key comes into being in the file when it is created, values or not.
+  long CreateInFile(const KeyPath& full, std::string& detail) {
+    if (!MakeStoreFolder(folder, detail)) return kErrorAccessDenied;
+    StoreLock moment;
+    if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
+    HiveKey updated;
+    if (const long result = Read(updated, detail, true); result != kErrorSuccess) return result;
+    if (FindKey(updated, full) == nullptr) {
+      ::CreateKey(updated, full);
+      if (!ReplaceStoreFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
+    }
+    hive = std::move(updated);
     return kErrorSuccess;
   }
 };
@@ -125,7 +200,10 @@ StoreRegistryApi::StoreRegistryApi(std::string file, std::chrono::milliseconds l
   state_->lockWait = lockWait;
 }
 
-StoreRegistryApi::~StoreRegistryApi() = default;
+StoreRegistryApi::~StoreRegistryApi() {
+  std::string ignored;
+  if (state_->batchKey != 0) state_->Commit(ignored);
+}
 
 long StoreRegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
   lastErrorDetail_.clear();
@@ -151,22 +229,32 @@ long StoreRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32
 long StoreRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
                                 std::string_view data) {
   lastErrorDetail_.clear();
-  const auto found = state_->keys.find(static_cast<std::uintptr_t>(key));
+  const auto handle = static_cast<std::uintptr_t>(key);
+  const auto found = state_->keys.find(handle);
   if (found == state_->keys.end()) return kErrorInvalidHandle;
   if (!FitsTheFile(name)) return kErrorInvalidParameter;
-  const KeyPath& path = found->second;
-  std::string stored = ToStoredData(type, data);
+  State& s = *state_;
+  if (s.batchKey != handle) {
+    if (s.batchKey != 0) {
+      if (const long result = s.Commit(lastErrorDetail_); result != kErrorSuccess) return result;
+    }
+    if (const long result = s.BeginBatch(handle, lastErrorDetail_); result != kErrorSuccess) {
+      return result;
+    }
+  }
   // Recreated if another program removed the key since we opened it.
-  return state_->Update(
-      [&](HiveKey& updated) {
-        bool changed = false;
-        ::CreateKey(updated, path, changed).SetValue(name, type, std::move(stored));
-      },
-      lastErrorDetail_);
+  ::CreateKey(s.hive, found->second).SetValue(name, type, ToStoredData(type, data));
+  return kErrorSuccess;
 }
 
 long StoreRegistryApi::CloseKey(RegKey key) {
   if (key == kCurrentUserKey) return kErrorSuccess;
-  return state_->keys.erase(static_cast<std::uintptr_t>(key)) == 1 ? kErrorSuccess
-                                                                   : kErrorInvalidHandle;
+  const auto handle = static_cast<std::uintptr_t>(key);
+  if (state_->keys.erase(handle) != 1) return kErrorInvalidHandle;
+  // Only a failed write of the batch speaks; a close with nothing to write keeps the
+  // reason of the call before it.
+  if (state_->batchKey == handle) return state_->Commit(lastErrorDetail_);
+  return kErrorSuccess;
 }
+
+std::string StoreRegistryApi::TakeNotice() { return std::exchange(state_->notice, ""); }

@@ -1,13 +1,29 @@
 #pragma once
-// RegistryApi over a file of our own (Linux): a .reg text file holding the
-// user's keys. Opening a key reads the file; the values read come from that
-// reading. Every value set is written through at once, under a lock: re-read
-// the file, apply that one value, replace the file atomically. So a running
-// copy never drops another one's values, every set that returned success is on
-// disk, and a write that fails is reported at the value that could not be
-// stored (a key's close has nothing left to write, so it cannot fail).
-// A file that cannot be parsed is never written: every open and every set fails
-// and LastErrorDetail names the file and the line.
+// RegistryApi over a file of our own (Linux): a .reg text file holding the user's keys.
+//
+// Reading needs no lock: opening a key reads the file, and the values read come from
+// that reading; the file is only ever replaced whole, by rename.
+//
+// Writing goes in batches, one per open key. The key's first value set takes the lock
+// (a lock file beside the store file, shared with every running copy), re-reads the
+// file under it, and the lock is then held until the key is closed (or another key is
+// opened): every value set in between changes the store in memory only, and the close
+// replaces the file once, atomically (see ReplaceStoreFile). So a running copy never
+// drops another one's values, and a crash at any point leaves the old file or the new
+// one. A close that changed nothing writes nothing. When the replace fails, CloseKey
+// fails with the reason in LastErrorDetail, nothing of the batch is on disk, and the file
+// is as it was; TRegistry names the batch's first value. The lock and every other
+// failure of a write show at the SetValue that met them.
+//
+// A key that is missing is created in the file at once, when it is opened with
+// CreateKey (under the lock, for that moment).
+//
+// A file that cannot be parsed (or is far too large to be settings) is never
+// overwritten and never lost: the first read that finds it so moves it aside (see
+// SetAsideStoreFile), goes on as if there were no file, and leaves a notice for
+// TakeNotice. Only regular files are read: a folder, FIFO or device at the store's path
+// is left as it is, every open and every write fails naming it, and TakeNotice tells of
+// it once.
 
 #include <chrono>
 #include <cstdint>
@@ -18,11 +34,12 @@
 
 class StoreRegistryApi final : public RegistryApi {
  public:
-  // `file` is the store's path (see DefaultStorePath); its folder is created
-  // (mode 0700) when a key is first created. A write waits at most `lockWait`
-  // for another running copy's write to end, then fails.
+  // `file` is the store's path (see DefaultStorePath); its folder is created (mode
+  // 0700) when it is first written. A write waits at most `lockWait` for another
+  // running copy's batch to end, then fails.
   explicit StoreRegistryApi(std::string file,
                             std::chrono::milliseconds lockWait = std::chrono::seconds(5));
+  // Writes a batch still open, as its close would.
   ~StoreRegistryApi() override;
   StoreRegistryApi(const StoreRegistryApi&) = delete;
   StoreRegistryApi& operator=(const StoreRegistryApi&) = delete;
@@ -35,6 +52,7 @@ class StoreRegistryApi final : public RegistryApi {
                 std::string_view data) override;
   long CloseKey(RegKey key) override;
   std::string LastErrorDetail() const override { return lastErrorDetail_; }
+  std::string TakeNotice() override;
 
  private:
   struct State;

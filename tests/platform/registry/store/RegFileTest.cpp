@@ -193,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFil
 
 TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   HiveKey hive;
-  bool changed = false;
-  HiveKey& zorbal = CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"}, changed);
+  HiveKey& zorbal = CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   zorbal.SetValue("Main", kRegSz, "\x1C\x04\x38\x04\x40\x04\0\0"s);  // "Мир"
   zorbal.SetValue("", kRegSz, Utf16("a\"b\\c") + "\0\0"s);
   zorbal.SetValue("sex-student", kRegDword, "\x01\x02\x00\xff"s);
@@ -207,7 +206,7 @@ TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   zorbal.SetValue("bin", kRegBinary, "");
   zorbal.SetValue("qword", kRegQword, "\1\0\0\0\0\0\0\0"s);
   zorbal.SetValue("long", kRegBinary, std::string(30, '\xAB'));
-  CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"}, changed);
+  CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"});
 
   const std::string expected =
       "Windows Registry Editor Version 5.00\r\n"
@@ -243,6 +242,16 @@ TEST(RegFileTest, KeysThatOnlyHoldOthersGetNoSectionOfTheirOwn) {
   EXPECT_EQ(FormatRegFile(hive),
             "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a\\b]\r\n\r\n");
   EXPECT_EQ(FindKey(hive, {"HKEY_CURRENT_USER", "c"}), nullptr);
+}
+
+// Found by the fuzz target: a root named "-..." is written so that it reads back as a
+// key, not as the deletion "[-...]" would be.
+TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
+  const HiveKey hive = Parse("Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n");
+  ASSERT_NE(FindKey(hive, {"-ROOT", "a"}), nullptr);
+  const std::string written = FormatRegFile(hive);
+  EXPECT_EQ(written, "Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n\r\n");
+  EXPECT_EQ(Parse(written), hive);
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ int ExitStatus(pid_t pid) {
 
 TEST(StoreProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
   TempDir dir;
-  // Every state the file may be in: as before the step, then after each write.
+  // Every state the file may be in: as before the step, and as after it. The step's
+  // writes reach the file together at its close, so there is nothing in between.
   const std::string reference = dir.file("reference/zorbal/registry.reg");
   StoreStep(reference, "old", [] {});
   const std::string before = ReadBytes(reference);
@@ -76,7 +77,8 @@ TEST(StoreProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
   const auto started = std::chrono::steady_clock::now();
   StoreStep(reference, "new", [&] { states.insert(ReadBytes(reference)); });
   const auto stepTime = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(states.size(), 15u);
+  states.insert(ReadBytes(reference));
+  ASSERT_EQ(states.size(), 2u);
 
   const std::string file = dir.file("store/zorbal/registry.reg");
   StoreStep(file, "old", [] {});
@@ -108,8 +110,8 @@ TEST(StoreProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(states.count(after) == 1) << "run " << run << " left:\n" << after;
     seen.insert(after);
   }
-  // The kills landed part-way, not only before or after the step.
-  EXPECT_GE(seen.size(), 3u);
+  // The kills landed before the step's replace and after it, not always on one side.
+  EXPECT_EQ(seen, states);
   // A copy that died holding the lock or leaving its temporary file stops no one.
   StoreStep(file, "new", [] {});
   EXPECT_EQ(states.count(ReadBytes(file)), 1u);

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/registry/TRegistry.h"
 #include "platform/registry/store/RegFile.h"
@@ -39,11 +42,37 @@ std::string Raised(const std::function<void()>& action) {
   return "(nothing raised)";
 }
 
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The names of the copies set aside in `folder`.
+std::vector<std::string> KeptAside(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".unreadable-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
 HiveKey ParseFile(const std::string& file) {
   HiveKey hive;
   RegFileError error;
   if (!ParseRegFile(ReadBytes(file), hive, error)) throw std::runtime_error(error.what);
   return hive;
+}
+
+bool FileHasValue(const std::string& file, const KeyPath& key, const std::string& name) {
+  const HiveKey hive = ParseFile(file);
+  const HiveKey* found = FindKey(hive, key);
+  return found != nullptr && found->FindValue(name) != nullptr;
 }
 
 unsigned Mode(const std::string& path) {
@@ -166,13 +195,11 @@ TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
     ASSERT_TRUE(reg.OpenKey("software\\Microsoft\\Internet Explorer\\PageSetup", true));
     reg.WriteString("margin_top", "0");
   }
-  bool changed = false;
-  HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"}, changed);
+  HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"});
   zorbal.SetValue("MAIN", kRegSz, "n\0e\0w\0 \0h\0e\0a\0d\0i\0n\0g\0\0\0"s);
   zorbal.SetValue("type-group", kRegDword, "\1\0\0\0"s);
   CreateKey(expected,
-            {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"},
-            changed)
+            {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"})
       .SetValue("margin_top", kRegSz, "0\0\0\0"s);
   EXPECT_EQ(ParseFile(file_), expected);
   const std::string text = ReadBytes(file_);
@@ -202,7 +229,7 @@ TEST_F(StoreFixture, ReadsAUtf16FileAsTheRegistryEditorExportsIt) {
   EXPECT_EQ(reg.ReadString("Main"), "Министерство");
 }
 
-TEST_F(StoreFixture, ACorruptFileIsReportedWithItsLineAndNeverWritten) {
+TEST_F(StoreFixture, ACorruptFileIsKeptAsideAndTheStoreStartsAfreshWithOneNotice) {
   fs::create_directories(folder_);
   const std::string corrupt =
       "Windows Registry Editor Version 5.00\r\n"
@@ -215,47 +242,113 @@ TEST_F(StoreFixture, ACorruptFileIsReportedWithItsLineAndNeverWritten) {
   WriteBytes(file_, corrupt);
   StoreRegistryApi api(file_);
   {
-    // The load step: no key, so every read is empty and nothing raises.
+    // The load step: the key opens empty, created afresh, and nothing raises.
     TRegistry reg(api);
-    EXPECT_FALSE(reg.OpenKey(kKey, true));
+    EXPECT_TRUE(reg.OpenKey(kKey, true));
     EXPECT_FALSE(reg.ValueExists("sex-student"));
     EXPECT_EQ(reg.ReadString("main"), "");
   }
+  const std::vector<std::string> kept = KeptAside(folder_);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(std::regex_match(kept[0], std::regex(R"(registry\.reg\.unreadable-\d{8}-\d{6})")))
+      << kept[0];
+  EXPECT_EQ(ReadBytes(folder_ + "/" + kept[0]), corrupt);
+  EXPECT_EQ(api.TakeNotice(), "The settings file could not be read; it has been kept as " +
+                                  folder_ + "/" + kept[0] + ", and the settings start afresh.\n" +
+                                  file_ + ", line 7: unexpected text after the value");
+  EXPECT_EQ(api.TakeNotice(), "");
   {
-    // The store step: the first write names the value, then the file and line.
     TRegistry reg(api);
     reg.OpenKey(kKey, true);
-    EXPECT_EQ(
-        Raised([&] { reg.WriteString("Main", "new"); }),
-        "Failed to set data for 'Main'\n" + file_ + ", line 7: unexpected text after the value");
+    reg.WriteString("Main", "new");
+    reg.CloseKey();
   }
-  EXPECT_EQ(ReadBytes(file_), corrupt);
-  EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+  EXPECT_EQ(api.TakeNotice(), "");
+  EXPECT_EQ(ReadBytes(folder_ + "/" + kept[0]), corrupt);
+  const HiveKey hive = ParseFile(file_);
+  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  ASSERT_NE(zorbal, nullptr);
+  EXPECT_EQ(zorbal->values.size(), 1u);
 }
 
-TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsNotOverwritten) {
+TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
   StoreRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   const std::string corrupt = kHeader + "junk\n"s;
   WriteBytes(file_, corrupt);
-  EXPECT_EQ(Raised([&] { reg.WriteInteger("sex-student", 1); }),
-            "Failed to set data for 'sex-student'\n" + file_ +
-                ", line 2: neither a [key], a value nor a comment");
+  reg.WriteInteger("sex-student", 1);
+  reg.CloseKey();
+  const std::vector<std::string> kept = KeptAside(folder_);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder_ + "/" + kept[0]), corrupt);
+  EXPECT_NE(api.TakeNotice().find(file_ + ", line 2: neither a [key], a value nor a comment"),
+            std::string::npos);
+  const HiveKey hive = ParseFile(file_);
+  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  ASSERT_NE(zorbal, nullptr);
+  EXPECT_NE(zorbal->FindValue("sex-student"), nullptr);
+}
+
+// Where it cannot even be renamed, it is left alone and never written over.
+TEST_F(StoreFixture, ACorruptFileThatCannotBeKeptAsideIsNeverWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
+  fs::create_directories(folder_);
+  const std::string corrupt = kHeader + "junk\r\n"s;
+  WriteBytes(file_, corrupt);
+  WriteBytes(file_ + ".lock", "");
+  ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
+  StoreRegistryApi api(file_);
+  {
+    TRegistry reg(api);
+    EXPECT_FALSE(reg.OpenKey(kKey, true));
+  }
+  const std::string notice = api.TakeNotice();
+  EXPECT_EQ(FirstLine(notice),
+            "The settings file could not be read, nor kept aside, so no settings can be stored "
+            "until it is repaired or removed.");
+  EXPECT_NE(notice.find("\n" + file_ + ", line 2: neither a [key], a value nor a comment\n" +
+                        file_ + ": Permission denied"),
+            std::string::npos)
+      << notice;
+  {
+    TRegistry reg(api);
+    reg.OpenKey(kKey, true);
+    EXPECT_EQ(Raised([&] { reg.WriteString("Main", "x"); }),
+              "Failed to set data for 'Main'\n" + file_ +
+                  ", line 2: neither a [key], a value nor a comment");
+  }
+  EXPECT_EQ(api.TakeNotice(), "");
+  ::chmod(folder_.c_str(), 0700);
   EXPECT_EQ(ReadBytes(file_), corrupt);
+  EXPECT_TRUE(KeptAside(folder_).empty());
+}
+
+// Twice in the same second: the second kept copy takes a name of its own.
+TEST_F(StoreFixture, AKeptCopyIsNeverOverwritten) {
+  fs::create_directories(folder_);
+  for (const char* junk : {"first junk", "second junk"}) {
+    WriteBytes(file_, junk);
+    StoreRegistryApi api(file_);
+    TRegistry reg(api);
+    EXPECT_TRUE(reg.OpenKey(kKey, true));
+  }
+  std::set<std::string> contents;
+  for (const auto& name : KeptAside(folder_)) contents.insert(ReadBytes(folder_ + "/" + name));
+  EXPECT_EQ(contents, (std::set<std::string>{"first junk", "second junk"}));
 }
 
 TEST_F(StoreFixture, AFailedOpenFromAnOpenKeyKeepsItsReason) {
   StoreRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
-  WriteBytes(file_, "junk\n");
+  fs::remove(file_);
+  fs::create_directory(file_);
   // The open fails and closes the key that was open; the reason must survive that.
   EXPECT_FALSE(reg.OpenKey("\\software\\Microsoft\\Internet Explorer\\Main", true));
-  EXPECT_EQ(Raised([&] { reg.WriteString("Print_Background", "no"); }),
-            "Failed to set data for 'Print_Background'\n" + file_ +
-                ", line 1: not a registry file: the first line is not \"Windows Registry Editor "
-                "Version 5.00\"");
+  EXPECT_EQ(
+      Raised([&] { reg.WriteString("Print_Background", "no"); }),
+      "Failed to set data for 'Print_Background'\n" + file_ + ": a folder, not a regular file");
 }
 
 TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
@@ -267,20 +360,183 @@ TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
             "Failed to set data for 'Main'\n" + folder_ + ": Not a directory");
 }
 
-TEST_F(StoreFixture, AWriteThatCannotReachTheDiskFailsAtThatValue) {
+// The key's writes reach the file at its close, all of them or none.
+TEST_F(StoreFixture, WritesThatCannotReachTheDiskFailTheCloseNamingTheFirstValue) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
   StoreRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   reg.WriteString("Main", "stored");
+  reg.CloseKey();
   const std::string before = ReadBytes(file_);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
   ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
-  EXPECT_EQ(Raised([&] { reg.WriteString("Vuz", "lost"); }),
-            "Failed to set data for 'Vuz'\n" + file_ + ".tmp: Permission denied");
+  reg.WriteString("Vuz", "lost");
+  reg.WriteString("Main", "lost too");
+  EXPECT_EQ(Raised([&] { reg.CloseKey(); }),
+            "Failed to set data for 'Vuz'\n" + folder_ + ": Permission denied");
   ::chmod(folder_.c_str(), 0700);
   EXPECT_EQ(ReadBytes(file_), before);
-  // The value that failed is not pretended to be there.
+  EXPECT_EQ(Entries(folder_), (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
+  // The values that failed are not pretended to be there.
+  ASSERT_TRUE(reg.OpenKey(kKey, false));
   EXPECT_FALSE(reg.ValueExists("Vuz"));
+  EXPECT_EQ(reg.ReadString("Main"), "stored");
+}
+
+// Left as it is, and refused as any store that cannot be written.
+TEST_F(StoreFixture, AReadOnlyStoreFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which ignores the read-only bit";
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  const std::string before = ReadBytes(file_);
+  reg.WriteString("Main", "x");
+  EXPECT_EQ(Raised([&] { reg.CloseKey(); }),
+            "Failed to set data for 'Main'\n" + file_ + ": Permission denied");
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(Mode(file_), 0444u);
+}
+
+TEST_F(StoreFixture, ACloseThatChangesNothingLeavesTheFileAlone) {
+  {
+    StoreRegistryApi api(file_);
+    TRegistry reg(api);
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteString("Main", "same");
+    reg.WriteInteger("sex-student", 1);
+  }
+  // An old time, so that a rewrite could not hide within the clock's resolution.
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file_.c_str(), old, 0), 0);
+  const std::string before = ReadBytes(file_);
+  struct stat was {};
+  ASSERT_EQ(::stat(file_.c_str(), &was), 0);
+
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  reg.WriteString("MAIN", "same");
+  reg.WriteInteger("sex-student", 1);
+  reg.CloseKey();
+  struct stat is {};
+  ASSERT_EQ(::stat(file_.c_str(), &is), 0);
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(is.st_ino, was.st_ino);
+  EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+}
+
+TEST_F(StoreFixture, AKeysWritesReachTheFileOnceAtItsClose) {
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  const std::string created = ReadBytes(file_);
+  reg.WriteString("Main", "one");
+  reg.WriteInteger("sex-student", 1);
+  EXPECT_EQ(ReadBytes(file_), created);
+  EXPECT_EQ(reg.ReadString("main"), "one");  // read back from the batch
+  reg.CloseKey();
+  const HiveKey hive = ParseFile(file_);
+  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  ASSERT_NE(zorbal, nullptr);
+  EXPECT_EQ(zorbal->values.size(), 2u);
+  // Opening the next key ends the batch as well, and a relative path still finds its parent.
+  ASSERT_TRUE(reg.OpenKey("software", true));
+  reg.WriteString("in software", "x");
+  ASSERT_TRUE(reg.OpenKey("Zorbal", true));
+  EXPECT_TRUE(FileHasValue(file_, {"HKEY_CURRENT_USER", "software"}, "in software"));
+  reg.WriteString("Vuz", "two");
+  reg.CloseKey();
+  EXPECT_TRUE(FileHasValue(file_, {"HKEY_CURRENT_USER", "software", "Zorbal"}, "Vuz"));
+}
+
+// What stood in the way of a fixed temporary name stops no write now.
+TEST_F(StoreFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
+  const std::function<void(const std::string&)> stale[] = {
+      [](const std::string& path) { fs::create_directory(path); },
+      [&](const std::string& path) { fs::create_symlink(dir_.file("elsewhere"), path); },
+      [](const std::string& path) { WriteBytes(path, "half a file"); },
+  };
+  for (const auto& make : stale) {
+    TempDir dir;
+    const std::string file = dir.file("zorbal/registry.reg");
+    fs::create_directories(dir.file("zorbal"));
+    make(file + ".tmp");
+    StoreRegistryApi api(file);
+    TRegistry reg(api);
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteString("Main", "stored");
+    reg.CloseKey();
+    EXPECT_NE(ReadBytes(file).find("\"Main\"=\"stored\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file + ".tmp")));
+  }
+}
+
+// A FIFO, a link to a device, a folder: never read, never waited on, never moved or
+// replaced; every open and write says what stands there, and the notice comes once.
+TEST_F(StoreFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "a FIFO"},
+      {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+       "a device"},
+      {"folder", [](const std::string& path) { fs::create_directory(path); }, "a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string folder = dir.file("zorbal");
+    const std::string file = folder + "/registry.reg";
+    fs::create_directories(folder);
+    c.make(file);
+    const auto status = fs::symlink_status(file).type();
+    StoreRegistryApi api(file);
+    const std::string why = file + ": " + c.kind + ", not a regular file";
+    {
+      TRegistry reg(api);
+      EXPECT_FALSE(reg.OpenKey(kKey, true));
+      EXPECT_EQ(reg.ReadString("main"), "");
+    }
+    EXPECT_EQ(api.TakeNotice(),
+              "The settings file could not be read, and no settings can be stored while it is "
+              "there.\n" +
+                  why);
+    {
+      TRegistry reg(api);
+      reg.OpenKey(kKey, true);
+      EXPECT_EQ(Raised([&] { reg.WriteString("Main", "x"); }),
+                "Failed to set data for 'Main'\n" + why);
+    }
+    EXPECT_EQ(api.TakeNotice(), "");
+    EXPECT_EQ(fs::symlink_status(file).type(), status);
+    EXPECT_TRUE(KeptAside(folder).empty());
+  }
+}
+
+TEST_F(StoreFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
+  fs::create_directories(folder_);
+  {
+    // Sparse: it takes no room on disk, and reading it would fill memory for nothing.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (16 << 20) + 1), 0);
+    ::close(fd);
+  }
+  StoreRegistryApi api(file_);
+  TRegistry reg(api);
+  EXPECT_TRUE(reg.OpenKey(kKey, true));
+  const std::vector<std::string> kept = KeptAside(folder_);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(fs::file_size(folder_ + "/" + kept[0]), (16u << 20) + 1);
+  EXPECT_NE(api.TakeNotice().find(file_ +
+                                  ": 16777217 bytes, more than a settings file may hold (16 MiB)"),
+            std::string::npos);
 }
 
 TEST_F(StoreFixture, AnotherCopyHoldingTheLockMakesTheWriteFailInTime) {
@@ -304,12 +560,14 @@ TEST_F(StoreFixture, TwoCopiesKeepEachOthersValues) {
   TRegistry two(second);
   ASSERT_TRUE(one.OpenKey(kKey, true));
   ASSERT_TRUE(two.OpenKey(kKey, true));
+  // Each key's writes hold the lock until its close, so here they take turns; the first
+  // copy read the key before the second one wrote.
   two.WriteString("student", "from the second");
   two.WriteString("Main", "second");
+  two.CloseKey();
   one.WriteString("group", "from the first");
   one.WriteString("main", "first");  // the later write of the same value wins
   one.CloseKey();
-  two.CloseKey();
 
   StoreRegistryApi third(file_);
   TRegistry reg(third);
@@ -325,6 +583,7 @@ TEST_F(StoreFixture, AKeyRemovedByAnotherProgramComesBackWithTheNextWrite) {
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   WriteBytes(file_, kHeader + "\r\n[HKEY_CURRENT_USER\\other]\r\n\"x\"=\"y\"\r\n"s);
   reg.WriteString("Main", "back");
+  reg.CloseKey();
   const HiveKey hive = ParseFile(file_);
   ASSERT_NE(FindKey(hive, {"HKEY_CURRENT_USER", "other"}), nullptr);
   const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
@@ -341,6 +600,7 @@ TEST_F(StoreFixture, ALinkedStoreFileStaysALink) {
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   reg.WriteString("Main", "x");
+  reg.CloseKey();
   EXPECT_TRUE(fs::is_symlink(file_));
   EXPECT_NE(ReadBytes(target).find("\"Main\"=\"x\""), std::string::npos);
 }

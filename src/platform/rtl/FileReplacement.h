@@ -1,0 +1,58 @@
+#pragma once
+// Replacing a file in one step. The new contents go to a temporary file of a unique
+// name beside the target, and only that finished file, flushed to disk, is renamed over
+// the target. Whatever happens part-way (a failure, a crash, a kill), the target is
+// either as it was or the new file whole, and a replacement not committed removes its
+// temporary file. Used by the settings store and the PDF writer.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  // Removes the temporary file unless it was committed.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Creates an empty temporary file beside `target` ("<target>.tmp-" and six random
+  // characters; mode 0600 on POSIX), open for Write. A symbolic link at `target` is
+  // followed: the file it names is the one replaced, and the link stays. A target that
+  // exists but may not be written (read-only) is refused, here and again at Commit.
+  bool Begin(const std::string& target);
+
+  // The temporary file, for another program to write by its path (after
+  // ReleaseHandle). Empty before Begin.
+  const std::string& TemporaryPath() const { return temporary_; }
+  // Appends to the temporary file through our own handle.
+  bool Write(std::string_view bytes);
+  // Closes our handle, so that another program may write (or recreate) the temporary
+  // file; Commit then opens it again to flush what that program wrote.
+  void ReleaseHandle();
+
+  // Flushes the temporary file to disk and renames it over the target; on POSIX the
+  // folder is flushed too, so that the rename itself survives a power cut. False when
+  // a step fails: the temporary file is then gone and the target as it was, except
+  // when only that last flush of the folder failed (the new file is in place, but may
+  // not survive a power cut).
+  bool Commit();
+
+  // After a failure: the system's error code (errno on POSIX, GetLastError on
+  // Windows) and "<path>: <reason>". The path is the target, or its folder when the
+  // folder is at fault; never the temporary's random name, so that the same failure
+  // reads the same each time.
+  int ErrorCode() const { return errorCode_; }
+  const std::string& ErrorText() const { return errorText_; }
+
+ private:
+  bool Fail(const std::string& path, int code);
+  void CloseHandle();
+
+  std::string target_;     // the file renamed onto: a link's target, resolved
+  std::string temporary_;  // "" when there is none (not begun, committed or removed)
+  std::intptr_t handle_ = -1;
+  int errorCode_ = 0;
+  std::string errorText_;
+};

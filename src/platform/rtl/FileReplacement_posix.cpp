@@ -1,0 +1,131 @@
+// POSIX body of FileReplacement: only code for POSIX systems here.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/PathFolder.h"
+
+namespace {
+
+int OpenRetrying(const char* path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The file a replace must rename onto: the target of a symbolic link, also of one
+// whose target does not exist yet.
+std::string ResolveLinks(const std::string& path) {
+  std::string resolved = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return resolved;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(resolved.c_str(), target, sizeof target - 1);
+    if (length <= 0) return resolved;
+    const std::string named(target, static_cast<std::size_t>(length));
+    resolved = named.front() == '/' ? named : FolderOf(resolved) + "/" + named;
+  }
+  return resolved;
+}
+
+// A file that is there but may not be written: replacing it would quietly undo the
+// read-only bit its owner set, so it is refused as a write into it would be.
+bool ReadOnly(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (done == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+  CloseHandle();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+bool FileReplacement::Fail(const std::string& path, int code) {
+  errorCode_ = code;
+  errorText_ = path + ": " + strerror(code);
+  CloseHandle();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  return false;
+}
+
+void FileReplacement::CloseHandle() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+}
+
+bool FileReplacement::Begin(const std::string& target) {
+  target_ = ResolveLinks(target);
+  if (ReadOnly(target_)) return Fail(target_, EACCES);
+  // A unique name: a temporary left by a copy that was killed, or anything else that
+  // happens to stand beside the target, never stands in the way.
+  std::string pattern = target_ + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(FolderOf(target_), errno);
+  handle_ = fd;
+  temporary_ = std::move(pattern);
+  return true;
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+  if (handle_ < 0) return Fail(target_, EBADF);
+  return WriteAll(static_cast<int>(handle_), bytes) || Fail(target_, errno);
+}
+
+void FileReplacement::ReleaseHandle() { CloseHandle(); }
+
+bool FileReplacement::Commit() {
+  if (temporary_.empty()) return Fail(target_, EBADF);
+  if (handle_ < 0) {
+    // What the other program left there must be a file of its own: not a link, and
+    // not a FIFO that would hold this open.
+    const int fd = OpenRetrying(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return Fail(target_, errno);
+    handle_ = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Fail(target_, errno);
+    if (!S_ISREG(info.st_mode)) return Fail(target_, EINVAL);
+  }
+  if (::fsync(static_cast<int>(handle_)) != 0) return Fail(target_, errno);
+  const int closed = ::close(static_cast<int>(handle_));
+  handle_ = -1;
+  if (closed != 0 && errno != EINTR) return Fail(target_, errno);
+  if (ReadOnly(target_)) return Fail(target_, EACCES);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(target_, errno);
+  temporary_.clear();
+  // The rename is only durable once the folder's entry is on disk too. A folder that
+  // cannot be flushed (EINVAL: the file system has no such thing) is not a failure.
+  const std::string folder = FolderOf(target_);
+  const int dir = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir < 0) return Fail(folder, errno);
+  const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+  const int error = errno;
+  ::close(dir);
+  return synced || Fail(folder, error);
+}

@@ -1,0 +1,129 @@
+// Win32 body of FileReplacement: only Win32-specific code here.
+
+#include <string>
+
+#include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/PathFolder.h"
+#include "platform/rtl/Utf16.h"
+#include "platform/win32/Windows.h"
+
+namespace {
+
+HANDLE ToHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::string Reason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring reason = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+  if (text != nullptr) ::LocalFree(text);
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                             reason.back() == L'.' || reason.back() == L' ')) {
+    reason.pop_back();
+  }
+  return reason.empty() ? "error " + std::to_string(code) : Narrow(reason);
+}
+
+// MoveFileEx refuses a read-only target too, but only after the work is done.
+bool ReadOnly(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Six characters that differ between processes, moments and calls.
+std::string RandomSuffix(unsigned attempt) {
+  static unsigned counter = 0;
+  unsigned long long seed = (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
+                            ::GetTickCount() ^ (++counter * 2654435761u) ^ attempt * 40503u;
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    suffix += kDigits[(seed >> 33) % 36];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+  CloseHandle();
+  if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
+}
+
+bool FileReplacement::Fail(const std::string& path, int code) {
+  errorCode_ = code;
+  errorText_ = path + ": " + Reason(static_cast<DWORD>(code));
+  CloseHandle();
+  if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
+  temporary_.clear();
+  return false;
+}
+
+void FileReplacement::CloseHandle() {
+  if (handle_ != -1) ::CloseHandle(ToHandle(handle_));
+  handle_ = -1;
+}
+
+bool FileReplacement::Begin(const std::string& target) {
+  target_ = target;
+  if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = target_ + ".tmp-" + RandomSuffix(attempt);
+    // Shared for writing, so that another program may write it while we hold it.
+    const HANDLE file = ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      temporary_ = candidate;
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    // Taken already, by a file or by a folder (which answers with access denied).
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
+        error != ERROR_ACCESS_DENIED) {
+      return Fail(FolderOf(target_), static_cast<int>(error));
+    }
+  }
+  return Fail(FolderOf(target_), ERROR_FILE_EXISTS);
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+  if (handle_ == -1) return Fail(target_, ERROR_INVALID_HANDLE);
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(bytes.size() < (1u << 30) ? bytes.size() : 1u << 30);
+    DWORD put = 0;
+    if (!::WriteFile(ToHandle(handle_), bytes.data(), chunk, &put, nullptr)) {
+      return Fail(target_, static_cast<int>(::GetLastError()));
+    }
+    if (put == 0) return Fail(target_, ERROR_DISK_FULL);
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+void FileReplacement::ReleaseHandle() { CloseHandle(); }
+
+bool FileReplacement::Commit() {
+  if (temporary_.empty()) return Fail(target_, ERROR_INVALID_HANDLE);
+  if (handle_ == -1) {
+    const HANDLE file = ::CreateFileW(Widen(temporary_).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail(target_, static_cast<int>(::GetLastError()));
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+  }
+  if (!::FlushFileBuffers(ToHandle(handle_))) {
+    return Fail(target_, static_cast<int>(::GetLastError()));
+  }
+  CloseHandle();
+  if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
+  if (!::MoveFileExW(Widen(temporary_).c_str(), Widen(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Fail(target_, static_cast<int>(::GetLastError()));
+  }
+  temporary_.clear();
+  return true;
+}

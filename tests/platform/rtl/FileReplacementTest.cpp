@@ -1,0 +1,145 @@
+// Replacing a file in one step, natively and under Wine: the target is the old file or
+// the new one, never anything between, and nothing is left beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/rtl/FileReplacement.h"
+#include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace fs = std::filesystem;
+using testing_support::PermissionsIgnored;
+using testing_support::ReadBytes;
+using testing_support::SetReadOnly;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+// The program's paths are UTF-8; the file system's, on Windows, are not.
+fs::path Native(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const auto name = entry.path().filename().u8string();
+    names.insert(std::string(name.begin(), name.end()));
+  }
+  return names;
+}
+
+class FileReplacementTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string target_ = dir_.file("отчёт.pdf");
+};
+
+TEST_F(FileReplacementTest, CommitPutsTheNewFileInPlaceWholeAndLeavesNothingBeside) {
+  WriteBytes(Native(target_), "old");
+  FileReplacement replacement;
+  ASSERT_TRUE(replacement.Begin(target_)) << replacement.ErrorText();
+  const std::string temporary = replacement.TemporaryPath();
+  EXPECT_EQ(temporary.rfind(target_ + ".tmp-", 0), 0u) << temporary;
+  EXPECT_EQ(temporary.size(), target_.size() + 11);
+  ASSERT_TRUE(replacement.Write("new "));
+  ASSERT_TRUE(replacement.Write("contents"));
+  EXPECT_EQ(ReadBytes(Native(target_)), "old");
+  ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+  EXPECT_EQ(ReadBytes(Native(target_)), "new contents");
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+}
+
+TEST_F(FileReplacementTest, AReplacementNotCommittedLeavesTheTargetAndRemovesItsTemporary) {
+  WriteBytes(Native(target_), "old");
+  {
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.Begin(target_));
+    ASSERT_TRUE(replacement.Write("half"));
+  }
+  EXPECT_EQ(ReadBytes(Native(target_)), "old");
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+}
+
+TEST_F(FileReplacementTest, AnotherProgramMayWriteTheTemporaryByItsPath) {
+  FileReplacement replacement;
+  ASSERT_TRUE(replacement.Begin(target_));
+  replacement.ReleaseHandle();
+  // As a browser writes its output: created afresh over the empty temporary.
+  fs::remove(Native(replacement.TemporaryPath()));
+  WriteBytes(Native(replacement.TemporaryPath()), "%PDF-1.4 written elsewhere");
+  ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+  EXPECT_EQ(ReadBytes(Native(target_)), "%PDF-1.4 written elsewhere");
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+}
+
+TEST_F(FileReplacementTest, TwoAtOnceTakeNamesOfTheirOwnAndNothingInTheWayStopsThem) {
+  // What a fixed temporary name would have met: a folder, a file.
+  fs::create_directory(Native(target_ + ".tmp"));
+  WriteBytes(Native(target_ + ".tmp-"), "stale");
+  FileReplacement first;
+  FileReplacement second;
+  ASSERT_TRUE(first.Begin(target_));
+  ASSERT_TRUE(second.Begin(target_));
+  EXPECT_NE(first.TemporaryPath(), second.TemporaryPath());
+  ASSERT_TRUE(first.Write("first"));
+  ASSERT_TRUE(second.Write("second"));
+  ASSERT_TRUE(first.Commit()) << first.ErrorText();
+  ASSERT_TRUE(second.Commit()) << second.ErrorText();
+  EXPECT_EQ(ReadBytes(Native(target_)), "second");
+  EXPECT_EQ(Entries(dir_.path()),
+            (std::set<std::string>{"отчёт.pdf", "отчёт.pdf.tmp", "отчёт.pdf.tmp-"}));
+}
+
+TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {
+  if (PermissionsIgnored(dir_.path())) GTEST_SKIP() << "permissions do not bind this user";
+  WriteBytes(Native(target_), "kept");
+  SetReadOnly(Native(target_), true);
+  FileReplacement replacement;
+  EXPECT_FALSE(replacement.Begin(target_));
+  EXPECT_EQ(replacement.ErrorText().rfind(target_ + ": ", 0), 0u) << replacement.ErrorText();
+  EXPECT_NE(replacement.ErrorCode(), 0);
+  SetReadOnly(Native(target_), false);
+  EXPECT_EQ(ReadBytes(Native(target_)), "kept");
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+}
+
+TEST_F(FileReplacementTest, AMissingFolderIsNamedInTheFailure) {
+  const std::string folder = dir_.file("missing");
+  FileReplacement replacement;
+  EXPECT_FALSE(replacement.Begin(folder + "/file.pdf"));
+  EXPECT_EQ(replacement.ErrorText().rfind(folder + ": ", 0), 0u) << replacement.ErrorText();
+  EXPECT_FALSE(replacement.Commit());
+}
+
+#ifndef _WIN32
+unsigned Mode(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(FileReplacementTest, TheNewFileIsPrivateAndALinkStaysALink) {
+  const std::string real = dir_.file("real.reg");
+  WriteBytes(real, "old");
+  const std::string link = dir_.file("link.reg");
+  fs::create_symlink("real.reg", link);
+  FileReplacement replacement;
+  ASSERT_TRUE(replacement.Begin(link));
+  EXPECT_EQ(Mode(replacement.TemporaryPath()), 0600u);
+  EXPECT_EQ(replacement.TemporaryPath().rfind(real + ".tmp-", 0), 0u);
+  ASSERT_TRUE(replacement.Write("new"));
+  ASSERT_TRUE(replacement.Commit());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), "new");
+  EXPECT_EQ(Mode(real), 0600u);
+}
+#endif
+
+}  // namespace
