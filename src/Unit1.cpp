@@ -3,6 +3,10 @@
 
 #include "Unit1.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "pdf/PdfWriter.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/Platform.h"
@@ -23,6 +27,28 @@ constexpr ComponentKind SaveDialog = ComponentKind::SaveDialog;
 constexpr bool Yes = true;
 constexpr bool No = false;
 constexpr int NoTab = -1;
+
+// The save dialog's file types, in the order of its filter.
+constexpr int HtmlFileType = 1;
+constexpr int PdfFileType = 2;
+
+// The user asked for the PDF: by its file type, or by a name that ends in ".pdf".
+bool PdfChosen(const TSaveDialog& dialog) {
+  if (dialog.FilterIndex == PdfFileType) return true;
+  const std::string& name = dialog.FileName;
+  return name.size() >= 4 && std::equal(name.end() - 4, name.end(), ".pdf", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// The wait cursor for as long as the object lives.
+class WaitCursor {
+ public:
+  WaitCursor() { Application->Services().SetWaitCursor(true); }
+  ~WaitCursor() { Application->Services().SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace
 
@@ -57,8 +83,9 @@ const TFormDesign Form1Design = {
     {"Button3",    Button,     8,   368, 177,  25,     {"Создать"},                            Yes,   15,    FormHandler(&TForm1::Button3Click),       nullptr},
     {"Button4",    Button,     192, 368, 177,  25,     {"Сохранить в HTML"},                   No,    16,    FormHandler(&TForm1::Button4Click),       nullptr},
     {"Button5",    Button,     376, 368, 177,  25,     {"Подготовить для печати"},             No,    17,    FormHandler(&TForm1::Button5Click),       nullptr},
-    // Not in the window: the filter is one "description|pattern" entry, chosen as entry 1.
-    {"SaveDialog1", SaveDialog, 0,  0,   0,    0,      {"HTML документ|*.html"},               Yes,   NoTab, nullptr,                                  ".html", 1},
+    // Not in the window: the filter is "description|pattern" entries, entry 1 chosen.
+    {"SaveDialog1", SaveDialog, 0,  0,   0,    0,      {"HTML документ|*.html",
+                                                        "PDF документ (A4, для печати)|*.pdf"}, Yes,   NoTab, nullptr,                                  ".html", 1},
   },
   FormHandler(&TForm1::FormCreate),
   FormHandler(&TForm1::FormCloseQuery),
@@ -160,10 +187,18 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
 
 // The Save command: the working file as it is on disk, copied line by line to the file
 // the user picks. Both files are released on every path, so a failed save never keeps
-// the working file from the next Create.
+// the working file from the next Create. The PDF file type prints the working file to
+// one A4 page instead; the browser's run is short, and the window waits for it.
 void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FileName = Edit7->Text();
+  // Every run opens on the HTML type, as designed, whatever the run before chose.
+  SaveDialog1->FilterIndex = HtmlFileType;
   if (!SaveDialog1->Execute()) return;
+  if (PdfChosen(*SaveDialog1)) {
+    const WaitCursor waiting;
+    WritePdfOfFile(WorkFileName, SaveDialog1->FileName);
+    return;
+  }
 
   // The working file first: when it cannot be read, the chosen path is not touched.
   TextFile Source;
