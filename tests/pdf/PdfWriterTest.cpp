@@ -115,6 +115,41 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
 #endif
 }
 
+// Paths with blanks and Cyrillic letters, for the browser itself and for the target,
+// reach it as whole arguments: an argument vector, and on Windows a command line quoted
+// for the program's own parser.
+TEST_F(PdfWriter, ABrowserAndATargetInFoldersWithBlanksAndCyrillicGetWholeArguments) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const fs::path programs = folder_.path() / u8"Мои программы" / u8"браузер для теста";
+  fs::create_directories(programs);
+  const fs::path copy = programs / PathOf(StandInBrowser()).filename();
+  fs::copy_file(PathOf(StandInBrowser()), copy);
+  fs::permissions(copy, fs::perms::owner_all, fs::perm_options::add);
+  fs::create_directory(folder_.path() / u8"мой отчёт");
+  const std::string target = folder_.file("мой отчёт/титульный лист.pdf");
+  PdfOptions options;
+  const std::u8string browser = copy.u8string();
+  options.browser = std::string(browser.begin(), browser.end());
+
+  ASSERT_EQ(Failure(target, options), "");
+
+  EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
+  const auto run = ReadStandInRecord(record_);
+  ASSERT_FALSE(run.arguments.empty());
+  EXPECT_EQ(run.arguments.front(), *options.browser);
+  std::string output;
+  for (const std::string& a : run.arguments) {
+    if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
+  }
+  EXPECT_EQ(output.rfind(target, 0), 0u) << output << " is not beside " << target;
+#ifdef _WIN32
+  EXPECT_EQ(run.commandLine.rfind("\"" + *options.browser + "\" --headless ", 0), 0u)
+      << run.commandLine;
+  EXPECT_NE(run.commandLine.find(" \"--print-to-pdf=" + output + "\" "), std::string::npos)
+      << run.commandLine;
+#endif
+}
+
 struct FailureCase {
   const char* name;
   const char* mode;  // what the stand-in does

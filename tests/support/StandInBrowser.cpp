@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -46,8 +47,12 @@ std::string Environment(const wchar_t* name) {
   wchar_t value[1024] = {};
   return GetEnvironmentVariableW(name, value, 1024) > 0 ? Utf8(value) : std::string();
 }
-std::ofstream Create(const std::string& path) { return std::ofstream(Wide(path), std::ios::binary); }
-std::ifstream Open(const std::string& path) { return std::ifstream(Wide(path), std::ios::binary); }
+std::ofstream Create(const std::string& path) {
+  return std::ofstream(std::filesystem::path(Wide(path)), std::ios::binary);
+}
+std::ifstream Open(const std::string& path) {
+  return std::ifstream(std::filesystem::path(Wide(path)), std::ios::binary);
+}
 #else
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);

@@ -18,7 +18,10 @@ class Handle {
     if (handle_) CloseHandle(handle_);
   }
   Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Handle& operator=(Handle&&) = delete;
+  Handle& operator=(Handle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
 
   HANDLE get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
