@@ -4,6 +4,7 @@
 // is the export's; "vs_browser_alone" is its total over the floor's total (goal: <= 1.2).
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,8 +20,6 @@
 #include "platform/rtl/Process.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "titlepage/TitlePage.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -48,13 +47,13 @@ void BM_PdfExport(benchmark::State& state) {
     const auto middle = Clock::now();
     // Plainly: the same switches that matter, a fresh profile as the export has one, and
     // the output straight at the target.
-    std::vector<std::string> argv = {*browser,
-                                     "--headless",
-                                     "--disable-gpu",
-                                     "--no-pdf-header-footer",
-                                     "--user-data-dir=" + scratch.file("profile") +
-                                         std::to_string(round++),
-                                     "--print-to-pdf=" + scratch.file("floor.pdf")};
+    std::vector<std::string> argv = {
+        *browser,
+        "--headless",
+        "--disable-gpu",
+        "--no-pdf-header-footer",
+        "--user-data-dir=" + scratch.file("profile") + std::to_string(round++),
+        "--print-to-pdf=" + scratch.file("floor.pdf")};
     if (::geteuid() == 0) argv.push_back("--no-sandbox");
     argv.push_back("file://" + page);
     ProcessOptions options;

@@ -12,8 +12,8 @@ std::string FileUrl(const std::string& absolutePath) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\\') {
       url += '/';
-    } else if (std::isalnum(byte) || (byte < 0x80 && std::string_view("-._~/:").find(c) !=
-                                                         std::string_view::npos)) {
+    } else if (std::isalnum(byte) ||
+               (byte < 0x80 && std::string_view("-._~/:").find(c) != std::string_view::npos)) {
       url += c;
     } else {
       url += '%';

@@ -19,13 +19,12 @@ std::string NoBrowser() {
 }
 
 std::string NotStarted(const std::string& path, int code) {
-  return "Не удалось запустить браузер «" + path + "» (код ошибки " + std::to_string(code) +
-         ").";
+  return "Не удалось запустить браузер «" + path + "» (код ошибки " + std::to_string(code) + ").";
 }
 
 std::string Failed(int exitCode, const std::string& said) {
-  return "Браузер не смог создать PDF: он завершился с кодом " + std::to_string(exitCode) +
-         "." + Said(said);
+  return "Браузер не смог создать PDF: он завершился с кодом " + std::to_string(exitCode) + "." +
+         Said(said);
 }
 
 std::string Killed(int signal, const std::string& said) {

@@ -45,7 +45,8 @@ class PrivateFolder {
 
 std::string ReadWhole(const std::string& source) {
   file_api::NativeHandle handle = file_api::kNoHandle;
-  if (const int code = file_api::Open(source, file_api::Access::Read, handle)) RaiseInOutError(code);
+  if (const int code = file_api::Open(source, file_api::Access::Read, handle))
+    RaiseInOutError(code);
   std::string bytes;
   char buffer[16 * 1024];
   for (;;) {

@@ -20,7 +20,8 @@ std::string TemporaryBeside(const std::string& target) {
 
 }  // namespace
 
-bool ReplaceTarget(const std::string& target, const std::function<void(const std::string&)>& produce,
+bool ReplaceTarget(const std::string& target,
+                   const std::function<void(const std::string&)>& produce,
                    const std::function<bool(const std::string&)>& complete) {
   const std::string temporary = TemporaryBeside(target);
   // Made first, and empty: a folder that is gone or closed to us is told before anything

@@ -10,5 +10,6 @@
 // path the temporary is removed and an existing target keeps its content. False when
 // the file was not complete; a failed file step (folder gone, target read-only) raises
 // EInOutError with its Windows code.
-bool ReplaceTarget(const std::string& target, const std::function<void(const std::string&)>& produce,
+bool ReplaceTarget(const std::string& target,
+                   const std::function<void(const std::string&)>& produce,
                    const std::function<bool(const std::string&)>& complete);

@@ -72,7 +72,8 @@ struct Page {
 };
 
 Page Typically() {
-  return {"Typical", Typical(),
+  return {"Typical",
+          Typical(),
           {"Министерство образования и науки", "Московский государственный университет",
            "Кафедра вычислительной техники", "Отчёт по лабораторной работе №3",
            "по курсу «Программирование»", "ВАРИАНТ 7", "Выполнил: Иванов И. И.", "Группа: ИВТ-21",
@@ -88,7 +89,8 @@ Page WithMarkupAndCharactersBeyond1251() {
   f.WorkName = "Анализ <b>данных</b> & \"кавычки\" a < b";
   f.Note = "Σ ∫ ≈ ✓ €";
   f.Performer = "Łukasz Żółć";
-  return {"MarkupAndBeyond1251", f,
+  return {"MarkupAndBeyond1251",
+          f,
           {"Министерство образования и науки", "Анализ данных & \"кавычки\" a < b", "Σ ∫ ≈ ✓ €",
            "Выполнил: Łukasz Żółć", "Москва"},
           {"<b>"}};
@@ -98,7 +100,8 @@ Page WithoutVariant() {
   TTitlePageFields f = Typical();
   f.VariantOn = false;
   f.Variant = "7";
-  return {"VariantOff", f,
+  return {"VariantOff",
+          f,
           {"Отчёт по лабораторной работе №3", "по курсу «Программирование»",
            "Выполнил: Иванов И. И.", "Москва", "2024"},
           {"ВАРИАНТ"}};

@@ -30,9 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
              "<HEAD>\r\n<style>@page{size:A4;margin:0}\r\n\r\nbody\r\n</style>"},
         Case{"WithAttributesAndInAnyCase", "<STYLE type=\"text/css\">p{}</STYLE><style>",
              "<STYLE type=\"text/css\">@page{size:A4;margin:0}p{}</STYLE><style>"},
-        Case{"NotATagThatMerelyBeginsSo", "<styles><style>x", "<styles><style>@page{size:A4;margin:0}x"},
+        Case{"NotATagThatMerelyBeginsSo", "<styles><style>x",
+             "<styles><style>@page{size:A4;margin:0}x"},
         Case{"NoStyleElement", "<html><head><title>t</title></head>",
-             "<html><head><style type=\"text/css\">@page{size:A4;margin:0}</style><title>t</title></head>"},
+             "<html><head><style "
+             "type=\"text/css\">@page{size:A4;margin:0}</style><title>t</title></head>"},
         Case{"NoHeadEither", "\xCF\xF0\xE8\xE2\xE5\xF2",
              "<style type=\"text/css\">@page{size:A4;margin:0}</style>\xCF\xF0\xE8\xE2\xE5\xF2"}),
     [](const auto& row) { return row.param.name; });

@@ -1,8 +1,6 @@
 // The PDF writer with the stand-in browser, on both platforms: how it starts the
 // browser, what it hands it, and every way the run can fail, with the target as it was.
 
-#include "pdf/PdfWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
@@ -35,7 +34,9 @@ using testing_support::WriteBytes;
 
 namespace {
 
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string Document() {
   TTitlePageFields fields;
@@ -154,7 +155,7 @@ struct FailureCase {
   const char* name;
   const char* mode;  // what the stand-in does
   enum class Target { Existing, FolderGone, ReadOnly } target;
-  const char* message;  // a part of the message
+  const char* message;       // a part of the message
   bool findBrowser = false;  // search the system instead of naming the stand-in
   bool missingBrowser = false;
 };

@@ -64,7 +64,8 @@ ProcessResult WaitWithLimit(pid_t child, std::chrono::milliseconds limit) {
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
     siginfo_t info{};
-    const int waited = ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+    const int waited =
+        ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
     if (waited < 0 && errno == EINTR) continue;
     const bool ended = waited < 0 || info.si_pid == child;
     if (ended || Clock::now() >= deadline) {
@@ -76,7 +77,8 @@ ProcessResult WaitWithLimit(pid_t child, std::chrono::milliseconds limit) {
     }
     // No wake-up for a child's end that works across threads and libraries without
     // signal handlers of our own: look again soon, a little less often as time goes.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     std::this_thread::sleep_for(std::clamp(left, std::chrono::milliseconds(1), pause));
     pause = std::min(pause * 2, std::chrono::milliseconds(10));
   }

@@ -68,11 +68,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   }
 
   // Suspended until it is in its job, so nothing it starts can escape the job.
-  const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
-                      (options.timeLimit ? CREATE_SUSPENDED : 0);
+  const DWORD flags =
+      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | (options.timeLimit ? CREATE_SUSPENDED : 0);
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                      output ? TRUE : FALSE, flags, nullptr, nullptr, &startup, &started)) {
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE,
+                      flags, nullptr, nullptr, &startup, &started)) {
     return NotStarted();
   }
   const Handle process(started.hProcess);

@@ -1,12 +1,12 @@
 // The Windows command line built from an argument vector: each argument comes back
 // whole from the parser every Windows program uses.
 
-#include "platform/rtl/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/rtl/CommandLine.h"
 
 #ifdef _WIN32
 #include "platform/rtl/Utf16.h"
@@ -43,17 +43,19 @@ TEST_P(CommandLine, ComesBackAsTheSameArgumentsFromCommandLineToArgvW) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
-    testing::Values(
-        Case{"Plain", {"C:\\b.exe", "--headless", "--print-to-pdf=C:\\out.pdf"},
-             "C:\\b.exe --headless --print-to-pdf=C:\\out.pdf"},
-        Case{"BlanksAndCyrillic",
-             {"C:\\Program Files\\Браузер\\b.exe", "--print-to-pdf=C:\\Мои документы\\отчёт 1.pdf"},
-             "\"C:\\Program Files\\Браузер\\b.exe\" \"--print-to-pdf=C:\\Мои документы\\отчёт 1.pdf\""},
-        Case{"QuotesInside", {"b", "say \"hi\""}, "b \"say \\\"hi\\\"\""},
-        Case{"BackslashesBeforeAQuote", {"b", "a\\\\\"b"}, "b \"a\\\\\\\\\\\"b\""},
-        Case{"TrailingBackslashInQuotes", {"b", "C:\\a b\\"}, "b \"C:\\a b\\\\\""},
-        Case{"BackslashesElsewhereStayAsTheyAre", {"b", "C:\\a\\\\b"}, "b C:\\a\\\\b"},
-        Case{"Empty", {"b", ""}, "b \"\""}),
+    testing::Values(Case{"Plain",
+                         {"C:\\b.exe", "--headless", "--print-to-pdf=C:\\out.pdf"},
+                         "C:\\b.exe --headless --print-to-pdf=C:\\out.pdf"},
+                    Case{"BlanksAndCyrillic",
+                         {"C:\\Program Files\\Браузер\\b.exe",
+                          "--print-to-pdf=C:\\Мои документы\\отчёт 1.pdf"},
+                         "\"C:\\Program Files\\Браузер\\b.exe\" \"--print-to-pdf=C:\\Мои "
+                         "документы\\отчёт 1.pdf\""},
+                    Case{"QuotesInside", {"b", "say \"hi\""}, "b \"say \\\"hi\\\"\""},
+                    Case{"BackslashesBeforeAQuote", {"b", "a\\\\\"b"}, "b \"a\\\\\\\\\\\"b\""},
+                    Case{"TrailingBackslashInQuotes", {"b", "C:\\a b\\"}, "b \"C:\\a b\\\\\""},
+                    Case{"BackslashesElsewhereStayAsTheyAre", {"b", "C:\\a\\\\b"}, "b C:\\a\\\\b"},
+                    Case{"Empty", {"b", ""}, "b \"\""}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

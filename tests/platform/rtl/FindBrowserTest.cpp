@@ -1,12 +1,11 @@
 // Finding the browser: the user's choice first, then the system's own places in order.
 
-#include "platform/rtl/FindBrowser.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/rtl/FindBrowser.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 
@@ -24,7 +23,9 @@ using testing_support::WriteBytes;
 
 namespace {
 
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // A file that counts as a program here.
 std::string Program(const TempDir& folder, const std::string& name) {
@@ -53,7 +54,7 @@ TEST(FindBrowser, OnPathEachNameInEveryFolderBeforeTheNextNameAndNoRelativeFolde
   const std::string second = folder.path().string() + "/two";
   Program(folder, "two/chromium");
   Program(folder, "one/google-chrome");
-  Program(folder, "one/chromium-data");  // not a name that counts
+  Program(folder, "one/chromium-data");                                // not a name that counts
   fs::create_directories(folder.path() / "one" / "chromium-browser");  // a folder, not a program
   WriteBytes(folder.path() / "one" / "microsoft-edge-stable", "not executable");
 
@@ -77,9 +78,9 @@ TEST(FindBrowser, TheSystemsPlacesAreTheVariableThenPathWithChromiumFirst) {
   const BrowserPlaces places = SystemBrowserPlaces();
   EXPECT_EQ(places.chosen, "/opt/b");
   EXPECT_EQ(places.folders, (std::vector<std::string>{"/usr/bin", "/bin"}));
-  EXPECT_EQ(places.names, (std::vector<std::string>{"chromium", "chromium-browser",
-                                                    "google-chrome-stable", "google-chrome",
-                                                    "microsoft-edge-stable"}));
+  EXPECT_EQ(places.names,
+            (std::vector<std::string>{"chromium", "chromium-browser", "google-chrome-stable",
+                                      "google-chrome", "microsoft-edge-stable"}));
 }
 
 #else

@@ -1,13 +1,13 @@
 // Only Qt-specific code here.
 #include "platform/vcl/qt/SaveDialog.h"
 
-#include "platform/vcl/Dialogs.h"
-
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
+
+#include "platform/vcl/Dialogs.h"
 
 namespace {
 

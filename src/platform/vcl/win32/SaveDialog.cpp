@@ -69,7 +69,8 @@ UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
     const std::string own =
         ExtensionOfFileType(data->filter, static_cast<int>(notice->lpOFN->nFilterIndex));
     data->typeExt = own.empty() ? data->defaultExt : Widen(own);
-    SendMessageW(GetParent(hook), CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(data->typeExt.c_str()));
+    SendMessageW(GetParent(hook), CDM_SETDEFEXT, 0,
+                 reinterpret_cast<LPARAM>(data->typeExt.c_str()));
   }
   return 0;
 }

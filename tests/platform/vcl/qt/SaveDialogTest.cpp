@@ -115,7 +115,8 @@ class SaveDialogTest : public QObject {
     const fs::path folder = started_->Folders().Root().path();
     WhenModalShows answer([&](QWidget& modal) {
       auto* dialog = qobject_cast<QFileDialog*>(&modal);
-      auto* types = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+      auto* types =
+          dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
       if (!types) {
         modal.close();
         return;

@@ -139,35 +139,36 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
   const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
   const ScopedEnvironment recording("ZORBAL_STANDIN_RECORD", records.file("record.txt"));
   std::wstring types;
-  PlayWithProgram(platform_, {
-                                 [] {
-                                   SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
-                                   SendMessageW(WindowOf(Form1->Button3), BM_CLICK, 0, 0);
-                                   SendMessageW(WindowOf(Form1->Button4), BM_CLICK, 0, 0);
-                                 },
-                                 [this, &types] {
-                                   const HWND dialog = FindOwnedDialog(platform_.ApplicationHandle());
-                                   ASSERT_NE(dialog, nullptr);
-                                   const HWND list = GetDlgItem(dialog, cmb1);
-                                   ASSERT_NE(list, nullptr);
-                                   for (LRESULT i = 0; i < SendMessageW(list, CB_GETCOUNT, 0, 0); ++i) {
-                                     wchar_t item[128] = {};
-                                     SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                                                  reinterpret_cast<LPARAM>(item));
-                                     types.append(item).append(L"\n");
-                                   }
-                                   // As the list tells its dialog when the user picks an item
-                                   // with the mouse: the choice made, then the change.
-                                   SendMessageW(list, CB_SETCURSEL, 1, 0);
-                                   for (const int code : {CBN_SELENDOK, CBN_SELCHANGE}) {
-                                     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(code)),
-                                                  reinterpret_cast<LPARAM>(list));
-                                   }
-                                   const std::wstring name = (folder_.path() / L"копия").wstring();
-                                   SetWindowTextW(FileNameBox(dialog), name.c_str());
-                                   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-                                 },
-                             });
+  PlayWithProgram(
+      platform_, {
+                     [] {
+                       SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
+                       SendMessageW(WindowOf(Form1->Button3), BM_CLICK, 0, 0);
+                       SendMessageW(WindowOf(Form1->Button4), BM_CLICK, 0, 0);
+                     },
+                     [this, &types] {
+                       const HWND dialog = FindOwnedDialog(platform_.ApplicationHandle());
+                       ASSERT_NE(dialog, nullptr);
+                       const HWND list = GetDlgItem(dialog, cmb1);
+                       ASSERT_NE(list, nullptr);
+                       for (LRESULT i = 0; i < SendMessageW(list, CB_GETCOUNT, 0, 0); ++i) {
+                         wchar_t item[128] = {};
+                         SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                      reinterpret_cast<LPARAM>(item));
+                         types.append(item).append(L"\n");
+                       }
+                       // As the list tells its dialog when the user picks an item
+                       // with the mouse: the choice made, then the change.
+                       SendMessageW(list, CB_SETCURSEL, 1, 0);
+                       for (const int code : {CBN_SELENDOK, CBN_SELCHANGE}) {
+                         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(code)),
+                                      reinterpret_cast<LPARAM>(list));
+                       }
+                       const std::wstring name = (folder_.path() / L"копия").wstring();
+                       SetWindowTextW(FileNameBox(dialog), name.c_str());
+                       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                     },
+                 });
 
   EXPECT_EQ(types, L"HTML документ\nPDF документ (A4, для печати)\n");
   EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
