@@ -58,8 +58,13 @@ int WriteNew(const std::string& path, const std::string& bytes) {
 }
 
 int RenameOver(const std::string& from, const std::string& to) {
-  // Refuses a read-only target with 5 by itself.
-  if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+  // Windows refuses to replace a read-only file with 5; said here as well, so that it
+  // holds wherever the call's own check is missing (Wine has none).
+  const std::wstring target = Widen(to);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    return ERROR_ACCESS_DENIED;
+  if (!MoveFileExW(Widen(from).c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return static_cast<int>(GetLastError());
   return 0;
