@@ -3,6 +3,8 @@
 
 #include "pdf/PdfWriter.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "pdf/BrowserOutput.h"
@@ -89,6 +91,10 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
   return arguments;
 }
 
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 bool IsWholePdf(const std::string& path) {
   const pdf_files::Head head = pdf_files::ReadHead(path, 5);
   return head.size > 5 && head.bytes == "%PDF-";
@@ -135,5 +141,11 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
 
 void WritePdfOfFile(const std::string& source, const std::string& target,
                     const PdfOptions& options) {
-  WritePdf(ReadWhole(source), target, options);
+  const std::string document = ReadWhole(source);
+  // The PDF would replace the very document it is made of. The HTML save refuses this
+  // with a sharing violation, since the file is open for reading; so does this one.
+  std::error_code error;
+  if (std::filesystem::equivalent(PathOf(source), PathOf(target), error))
+    RaiseInOutError(file_api::kErrorSharingViolation);
+  WritePdf(document, target, options);
 }

@@ -101,4 +101,15 @@ TEST_F(SavePdf, AFailedBrowserIsShownInTheErrorBoxAndTheTargetKeepsItsContent) {
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false})) << "and back";
 }
 
+// As with the HTML save, the working file itself is refused and keeps its content.
+TEST_F(SavePdf, TheWorkingFileItselfAsTheTargetIsRefusedAsTheHtmlSaveRefusesIt) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ASSERT_TRUE(User(*Form1->Button3).Click());
+  const std::string document = ReadBytes(Work());
+  platform.AnswerNextSaveDialog(Utf8(Work()), kPdfType);
+  ASSERT_TRUE(User(*Form1->Button4).Click());
+  EXPECT_EQ(Errors(), std::vector<std::string>{"I/O error 32."});
+  EXPECT_EQ(ReadBytes(Work()), document);
+}
+
 }  // namespace
