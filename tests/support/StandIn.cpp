@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "support/TempDir.h"
@@ -48,7 +49,12 @@ bool ProcessGone(long pid) {
   CloseHandle(process);
   return ended;
 #else
-  return ::kill(static_cast<pid_t>(pid), 0) != 0;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0) return true;
+  // Ended but not yet reaped by whoever inherited it: a zombie ("Z") has ended too.
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 #endif
 }
 
