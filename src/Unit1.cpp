@@ -3,9 +3,6 @@
 
 #include "Unit1.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "pdf/PdfWriter.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
@@ -34,11 +31,7 @@ constexpr int PdfFileType = 2;
 
 // The user asked for the PDF: by its file type, or by a name that ends in ".pdf".
 bool PdfChosen(const TSaveDialog& dialog) {
-  if (dialog.FilterIndex == PdfFileType) return true;
-  const std::string& name = dialog.FileName;
-  return name.size() >= 4 && std::equal(name.end() - 4, name.end(), ".pdf", [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+  return dialog.FilterIndex == PdfFileType || IsPdfName(dialog.FileName);
 }
 
 // The wait cursor for as long as the object lives.

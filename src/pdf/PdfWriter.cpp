@@ -3,6 +3,8 @@
 
 #include "pdf/PdfWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -101,6 +103,14 @@ bool IsWholePdf(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsPdfName(std::string_view name) {
+  constexpr std::string_view kExtension = ".pdf";
+  return name.size() >= kExtension.size() &&
+         std::equal(
+             kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
+             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options) {
   const std::optional<std::string> browser =

@@ -14,6 +14,9 @@ struct PdfOptions {
   std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
 };
 
+// Whether a file name asks for a PDF: it ends in ".pdf", in any case.
+bool IsPdfName(std::string_view name);
+
 // Writes the PDF of the document `document` (its bytes, as the working file holds them)
 // to `target`. The target is replaced only by a whole PDF: on every failure an existing
 // file there keeps its content. Failures: EPdfError (browser missing, failed, out of

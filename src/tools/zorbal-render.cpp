@@ -7,7 +7,6 @@
 // Exit codes: 0 done; 1 the output could not be written; 2 bad usage or input.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -152,14 +151,6 @@ void WriteFile(const TTitlePageFields& fields, const std::string& path) {
   }
 }
 
-bool NamesPdf(std::string_view path) {
-  if (path.size() < 4) return false;
-  std::string extension(path.substr(path.size() - 4));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".pdf";
-}
-
 void WritePdfFile(const TTitlePageFields& fields, const std::string& path) {
   StringTextOutput document;
   WriteTitlePage(fields, document);
@@ -174,7 +165,7 @@ int Run(int argc, char** argv) {
   const Arguments arguments = ParseArguments(argc, argv);
   const std::string name = arguments.input == "-" ? "standard input" : arguments.input;
   const TTitlePageFields fields = ParseFields(name, ReadInput(arguments.input));
-  if (arguments.output && (arguments.pdf || NamesPdf(*arguments.output))) {
+  if (arguments.output && (arguments.pdf || IsPdfName(*arguments.output))) {
     WritePdfFile(fields, *arguments.output);
   } else if (arguments.output) {
     WriteFile(fields, *arguments.output);
