@@ -16,11 +16,13 @@
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/StringTextOutput.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "titlepage/TitlePage.h"
 
 namespace {
 
+using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 
 // What a poppler tool prints for the file (the tool is run without a shell in between).
@@ -113,10 +115,19 @@ TEST_P(ChromiumPdf, IsOneA4PageWithEveryFieldInOrderNoHeaderOrFooterAndFontsEmbe
   ASSERT_TRUE(FindBrowser(SystemBrowserPlaces())) << "no Chromium-family browser installed";
   const Page& page = GetParam();
   TempDir folder;
+  // The user's own folders stay untouched: a home of the test's own, to look at after.
+  TempDir home;
+  const ScopedEnvironment ownHome("HOME", home.path().string());
+  const ScopedEnvironment noConfig("XDG_CONFIG_HOME", std::nullopt);
+  const ScopedEnvironment noCache("XDG_CACHE_HOME", std::nullopt);
   const std::string target = folder.file("титульный лист.pdf");
   StringTextOutput document;
   WriteTitlePage(page.fields, document);
   WritePdf(document.Bytes(), target);
+  std::string left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+    left += entry.path().string() + "\n";
+  EXPECT_EQ(left, "") << "written into the user's home";
 
   const std::string info = Poppler({"pdfinfo", target});
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;

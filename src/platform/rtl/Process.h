@@ -15,6 +15,8 @@ struct ProcessOptions {
   // are ended. None: it is started and left to run; nobody blocks on it, and it is
   // reaped when it ends.
   std::optional<std::chrono::milliseconds> timeLimit;
+  // Variables set for the program on top of the caller's environment, as "NAME=value".
+  std::vector<std::string> environment;
 };
 
 struct ProcessResult {

@@ -84,6 +84,21 @@ ProcessResult WaitWithLimit(pid_t child, std::chrono::milliseconds limit) {
   }
 }
 
+// The caller's environment with `changes` ("NAME=value") set over it.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string entry = *variable;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(changes.begin(), changes.end(), [&](const std::string& c) {
+      return c.compare(0, name.size(), name) == 0;
+    });
+    if (!replaced) variables.push_back(entry);
+  }
+  variables.insert(variables.end(), changes.begin(), changes.end());
+  return variables;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -114,9 +129,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     posix_spawn_file_actions_adddup2(settings.actions(), 1, 2);
   }
 
+  std::vector<std::string> variables = EnvironmentWith(options.environment);
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+
   pid_t child = 0;
   const int started = posix_spawnp(&child, pointers[0], settings.actions(), settings.attributes(),
-                                   pointers.data(), environ);
+                                   pointers.data(), environment.data());
   if (started != 0) return {ProcessResult::Ending::NotStarted, started};
 
   if (options.timeLimit) return WaitWithLimit(child, *options.timeLimit);

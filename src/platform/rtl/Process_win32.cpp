@@ -45,6 +45,33 @@ Handle KillingJob() {
   return job;
 }
 
+// The caller's environment block with `changes` ("NAME=value") set over it; empty when
+// there is nothing to change, for the caller's own.
+std::wstring EnvironmentWith(const std::vector<std::string>& changes) {
+  if (changes.empty()) return {};
+  std::wstring block;
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* variable = strings; *variable; variable += wcslen(variable) + 1) {
+      const std::wstring entry = variable;
+      // Names compare without regard to case; "=C:" style entries keep their leading '='.
+      const std::wstring name = entry.substr(0, entry.find(L'=', 1) + 1);
+      bool replaced = false;
+      for (const std::string& change : changes) {
+        const std::wstring wide = Widen(change);
+        replaced = replaced ||
+                   (wide.size() >= name.size() &&
+                    CompareStringOrdinal(wide.c_str(), static_cast<int>(name.size()), name.c_str(),
+                                         static_cast<int>(name.size()), TRUE) == CSTR_EQUAL);
+      }
+      if (!replaced) block.append(entry).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(strings);
+  }
+  for (const std::string& change : changes) block.append(Widen(change)).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -70,9 +97,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   // Suspended until it is in its job, so nothing it starts can escape the job.
   const DWORD flags =
       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | (options.timeLimit ? CREATE_SUSPENDED : 0);
+  std::wstring environment = EnvironmentWith(options.environment);
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE,
-                      flags, nullptr, nullptr, &startup, &started)) {
+                      flags, environment.empty() ? nullptr : environment.data(), nullptr, &startup,
+                      &started)) {
     return NotStarted();
   }
   const Handle process(started.hProcess);

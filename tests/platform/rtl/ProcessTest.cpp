@@ -35,6 +35,16 @@ TEST(RunProcess, GivesTheExitCodeAndSendsBothOutputsToTheFile) {
   EXPECT_EQ(ReadBytes(PathOf(options.outputFile)).rfind("stand-in: printing failed", 0), 0u);
 }
 
+TEST(RunProcess, TheProgramGetsTheCallersEnvironmentWithTheChangesAsked) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ProcessOptions options;
+  options.timeLimit = 30s;
+  options.environment = {"ZORBAL_STANDIN=fail:9"};
+  EXPECT_EQ(RunProcess({StandInBrowser()}, options).code, 9);
+  options.environment.clear();
+  EXPECT_EQ(RunProcess({StandInBrowser()}, options).code, 0) << "the caller's own";
+}
+
 TEST(RunProcess, AProgramThatIsNotThereIsNotStartedWithTheSystemsError) {
   TempDir folder;
   ProcessOptions options;
