@@ -3,6 +3,7 @@
 // Bodies: PdfFiles_posix.cpp, PdfFiles_win32.cpp.
 
 #include <string>
+#include <vector>
 
 namespace pdf_files {
 
@@ -24,6 +25,9 @@ struct Head {
   std::string bytes;
 };
 Head ReadHead(const std::string& path, std::size_t count);
+// What the browser's environment needs so that nothing of it lands in the user's own
+// folders, only below `folder` (which need not exist yet).
+std::vector<std::string> BrowserEnvironment(const std::string& folder);
 // Chromium refuses to run its sandbox as root.
 bool RunningAsRoot();
 

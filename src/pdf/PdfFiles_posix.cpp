@@ -90,6 +90,12 @@ Head ReadHead(const std::string& path, std::size_t count) {
   return head;
 }
 
+// Even with a profile of its own, Chromium keeps its crash reports and the desktop
+// settings cache in the user's XDG folders.
+std::vector<std::string> BrowserEnvironment(const std::string& folder) {
+  return {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_CACHE_HOME=" + folder + "/cache"};
+}
+
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 }  // namespace pdf_files

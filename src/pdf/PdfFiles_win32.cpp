@@ -86,6 +86,9 @@ Head ReadHead(const std::string& path, std::size_t count) {
   return head;
 }
 
+// A Windows browser keeps everything in its profile.
+std::vector<std::string> BrowserEnvironment(const std::string&) { return {}; }
+
 bool RunningAsRoot() { return false; }
 
 }  // namespace pdf_files

@@ -129,12 +129,7 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
         ProcessOptions run;
         run.outputFile = log;
         run.timeLimit = options.timeLimit;
-#ifndef _WIN32
-        // Even with a profile of its own, Chromium keeps its crash reports and the desktop
-        // settings cache under the user's own folders: give it ours for those as well.
-        run.environment = {"XDG_CONFIG_HOME=" + folder.File("config"),
-                           "XDG_CACHE_HOME=" + folder.File("cache")};
-#endif
+        run.environment = pdf_files::BrowserEnvironment(folder.File("home"));
         const ProcessResult result =
             RunProcess(BrowserArguments(*browser, folder.File("profile"), output, page), run);
         switch (result.ending) {
