@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/rtl/Process.h"
 #include "support/StandIn.h"
@@ -82,7 +83,12 @@ TEST(RunProcess, WhatTheProgramStartedEndsWithItAtTheLimitAndWhenItEnds) {
     const ProcessResult result = RunProcess({"/bin/sh", "-c", script}, options);
     EXPECT_EQ(result.ending,
               waits ? ProcessResult::Ending::TimedOut : ProcessResult::Ending::Exited);
+    // Killed, it is gone as soon as the system has run its end (a loaded machine may take
+    // a moment); left alive it would sleep for a minute.
     const long helper = std::stol(ReadBytes(pidFile));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!ProcessGone(helper) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(ProcessGone(helper));
   }
 }
