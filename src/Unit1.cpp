@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "pdf/PdfWriter.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/Platform.h"
@@ -23,6 +24,24 @@ constexpr ComponentKind SaveDialog = ComponentKind::SaveDialog;
 constexpr bool Yes = true;
 constexpr bool No = false;
 constexpr int NoTab = -1;
+
+// The save dialog's file types, in the order of its filter.
+constexpr int HtmlFileType = 1;
+constexpr int PdfFileType = 2;
+
+// The user asked for the PDF: by its file type, or by a name that ends in ".pdf".
+bool PdfChosen(const TSaveDialog& dialog) {
+  return dialog.FilterIndex == PdfFileType || IsPdfName(dialog.FileName);
+}
+
+// The wait cursor for as long as the object lives.
+class WaitCursor {
+ public:
+  WaitCursor() { Application->Services().SetWaitCursor(true); }
+  ~WaitCursor() { Application->Services().SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace
 
@@ -57,8 +76,8 @@ const TFormDesign Form1Design = {
     {COMPONENT(TForm1, Button3),      Button,      8,    368,  177,  25,  {"Создать"},                  Yes,  15,     FormHandler(&TForm1::Button3Click),      nullptr},
     {COMPONENT(TForm1, Button4),      Button,      192,  368,  177,  25,  {"Сохранить в HTML"},         No,   16,     FormHandler(&TForm1::Button4Click),      nullptr},
     {COMPONENT(TForm1, Button5),      Button,      376,  368,  177,  25,  {"Подготовить для печати"},   No,   17,     FormHandler(&TForm1::Button5Click),      nullptr},
-    // Not in the window: the filter is one "description|pattern" entry, chosen as entry 1.
-    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   {"HTML документ|*.html"},     Yes,  NoTab,  nullptr,                                 ".html",  1},
+    // Not in the window: the filter is "description|pattern" entries, entry 1 chosen.
+    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf"},  Yes,  NoTab,  nullptr,  ".html",  1},
   },
   FormHandler(&TForm1::FormCreate),
   FormHandler(&TForm1::FormCloseQuery),
@@ -139,10 +158,18 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
 
 // The Save command: the working file as it is on disk, copied line by line to the file
 // the user picks. Both files are released on every path, so a failed save never keeps
-// the working file from the next Create.
+// the working file from the next Create. The PDF file type prints the working file to
+// one A4 page instead; the browser's run is short, and the window waits for it.
 void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FileName = Edit7->Text();
+  // Every run opens on the HTML type, as designed, whatever the run before chose.
+  SaveDialog1->FilterIndex = HtmlFileType;
   if (!SaveDialog1->Execute()) return;
+  if (PdfChosen(*SaveDialog1)) {
+    const WaitCursor waiting;
+    WritePdfOfFile(WorkFileName, SaveDialog1->FileName);
+    return;
+  }
 
   // The working file first: when it cannot be read, the chosen path is not touched.
   TextFile Source;

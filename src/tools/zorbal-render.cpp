@@ -1,6 +1,8 @@
-// zorbal-render [FIELDS.json | -] [-o OUT]
+// zorbal-render [FIELDS.json | -] [-o OUT] [--pdf]
 // Writes the title page for fields given as one JSON object, to OUT or to
 // standard output, byte for byte as the program writes its working file.
+// With --pdf, or an OUT whose name ends in ".pdf", OUT gets the page's print-ready
+// PDF instead (one A4 page, by a headless Chromium-family browser).
 //
 // Exit codes: 0 done; 1 the output could not be written; 2 bad usage or input.
 
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/PdfWriter.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
@@ -24,7 +27,7 @@ namespace {
 
 constexpr int kOutputFailed = 1;
 constexpr int kBadInput = 2;
-constexpr const char* kUsage = "usage: zorbal-render [FIELDS.json | -] [-o OUT]";
+constexpr const char* kUsage = "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf]";
 
 // A failure that ends the run: what to print and the exit code.
 struct Stop {
@@ -35,6 +38,7 @@ struct Stop {
 struct Arguments {
   std::string input = "-";
   std::optional<std::string> output;
+  bool pdf = false;
 };
 
 Arguments ParseArguments(int argc, char** argv) {
@@ -45,6 +49,8 @@ Arguments ParseArguments(int argc, char** argv) {
     if (argument == "-o") {
       if (i + 1 == argc || arguments.output) throw Stop{kBadInput, kUsage};
       arguments.output = argv[++i];
+    } else if (argument == "--pdf") {
+      arguments.pdf = true;
     } else if (argument == "-h" || argument == "--help") {
       throw Stop{0, kUsage};
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -55,6 +61,8 @@ Arguments ParseArguments(int argc, char** argv) {
       haveInput = true;
     }
   }
+  // A PDF goes to a file only: never half a PDF on a terminal or in a pipe.
+  if (arguments.pdf && !arguments.output) throw Stop{kBadInput, kUsage};
   return arguments;
 }
 
@@ -143,11 +151,23 @@ void WriteFile(const TTitlePageFields& fields, const std::string& path) {
   }
 }
 
+void WritePdfFile(const TTitlePageFields& fields, const std::string& path) {
+  StringTextOutput document;
+  WriteTitlePage(fields, document);
+  try {
+    WritePdf(document.Bytes(), path);
+  } catch (const Exception& e) {
+    throw Stop{kOutputFailed, path + ": " + e.Message()};
+  }
+}
+
 int Run(int argc, char** argv) {
   const Arguments arguments = ParseArguments(argc, argv);
   const std::string name = arguments.input == "-" ? "standard input" : arguments.input;
   const TTitlePageFields fields = ParseFields(name, ReadInput(arguments.input));
-  if (arguments.output) {
+  if (arguments.output && (arguments.pdf || IsPdfName(*arguments.output))) {
+    WritePdfFile(fields, *arguments.output);
+  } else if (arguments.output) {
     WriteFile(fields, *arguments.output);
   } else {
     WriteStandardOutput(fields);

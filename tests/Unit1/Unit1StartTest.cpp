@@ -74,7 +74,8 @@ TEST_F(Form1Test, LabelsListsAndButtonsShowTheirDesignedTexts) {
   EXPECT_EQ(Form1->ComboBox8->Items(), (Items{"Группа:", "Поток:"}));
   EXPECT_EQ(Form1->ComboBox10->Items(), (Items{"Проверил:", "Проверила:"}));
   EXPECT_EQ(Form1->SaveDialog1->DefaultExt, ".html");
-  EXPECT_EQ(Form1->SaveDialog1->Filter, "HTML документ|*.html");
+  EXPECT_EQ(Form1->SaveDialog1->Filter,
+            "HTML документ|*.html|PDF документ (A4, для печати)|*.pdf");
   EXPECT_EQ(Form1->SaveDialog1->FilterIndex, 1);
 }
 

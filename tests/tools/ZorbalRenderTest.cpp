@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/rtl/TextFile.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "titlepage/TitlePage.h"
 
@@ -16,6 +18,8 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
+using testing_support::ScopedEnvironment;
+using testing_support::StandInBrowser;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -166,6 +170,8 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
       {"-o without a name", {"-o"}, "", 2, "usage: zorbal-render"},
       {"unknown option", {"-x"}, "", 2, "usage: zorbal-render"},
       {"output folder missing", {"-o", dir_.file("missing/out.html")}, "{}", 1, "Invalid filename"},
+      {"a PDF needs a file", {"--pdf"}, "{}", 2, "usage: zorbal-render"},
+      {"PDF folder missing", {"-o", dir_.file("missing/out.pdf")}, "{}", 1, "Invalid filename"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +182,39 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.err.back(), '\n');
   }
+}
+
+// The PDF, asked for by the name or by --pdf: the real browser of the machine, as for a user.
+TEST_F(RenderTest, WritesTheOneA4PagePdfForANameEndingInPdfOrWithThePdfSwitch) {
+  WriteBytes(dir_.path() / "fields.json", kFieldsJson);
+  for (const auto& [name, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"page.PDF", {dir_.file("fields.json"), "-o", dir_.file("page.PDF")}},
+           {"page.out", {dir_.file("fields.json"), "--pdf", "-o", dir_.file("page.out")}}}) {
+    SCOPED_TRACE(name);
+    const Result result = Render(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadBytes(dir_.path() / name).rfind("%PDF-", 0), 0u);
+    // The page itself is checked in the PDF writer's tests; here, that it is the one page.
+    const std::string info = (dir_.path() / "info.txt").string();
+    ASSERT_EQ(std::system(("pdfinfo '" + dir_.file(name) + "' > '" + info + "'").c_str()), 0);
+    const std::string printed = ReadBytes(info);
+    EXPECT_NE(printed.find("Pages:           1\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("(A4)"), std::string::npos) << printed;
+  }
+}
+
+TEST_F(RenderTest, APdfTheBrowserCannotMakeIsOneLineAndExitCodeOne) {
+  const ScopedEnvironment browser("ZORBAL_BROWSER", StandInBrowser());
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "fail:4");
+  WriteBytes(dir_.path() / "old.pdf", "old");
+  const Result result = Render({"-o", dir_.file("old.pdf")}, "{}");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("old.pdf: Браузер не смог создать PDF: он завершился с кодом 4."),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_EQ(ReadBytes(dir_.path() / "old.pdf"), "old");
 }
 
 }  // namespace

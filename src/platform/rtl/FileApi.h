@@ -30,4 +30,9 @@ int Write(NativeHandle handle, const char* data, std::size_t size);
 // Closes the handle, also when it reports a failure.
 int Close(NativeHandle handle);
 
+#ifndef _WIN32
+// The Windows error code that the failure `error` (an errno value) gives there.
+int WindowsCodeOf(int error);
+#endif
+
 }  // namespace file_api

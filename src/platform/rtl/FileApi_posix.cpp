@@ -89,6 +89,8 @@ int Lock(int fd, Access access) {
 
 }  // namespace
 
+int WindowsCodeOf(int error) { return CodeFromErrno(error); }
+
 int Open(const std::string& path, Access access, NativeHandle& handle) {
   // Windows knows no empty name; ENOENT would make it "File not found".
   if (path.empty()) return 3;

@@ -54,6 +54,22 @@ std::string JoinFilter(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+std::string ExtensionOfFileType(const std::string& filter, int index) {
+  if (index < 1) return {};
+  // The pattern of entry `index` is the (2 * index)-th part.
+  std::size_t start = 0;
+  for (int part = 1; part < 2 * index; ++part) {
+    start = filter.find('|', start);
+    if (start == std::string::npos) return {};
+    ++start;
+  }
+  const std::string pattern = filter.substr(start, filter.find('|', start) - start);
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+  const std::string extension = pattern.substr(2);
+  if (extension.find_first_of("*?;.") != std::string::npos) return {};
+  return extension;
+}
+
 TSaveDialog::TSaveDialog(TComponent* Owner, const TComponentDesign& design)
     : TComponent(Owner, design.Name),
       DefaultExt(design.DefaultExt ? design.DefaultExt : ""),
@@ -68,5 +84,6 @@ bool TSaveDialog::Execute() {
   request.FilterIndex = FilterIndex;
   if (!Application->Services().RunSaveDialog(request)) return false;
   FileName = request.FileName;
+  FilterIndex = request.FilterIndex;
   return true;
 }

@@ -7,6 +7,11 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Design.h"
 
+// The extension (without its period) of file type `index` (from 1) of a filter
+// "description|pattern|...", when that type's pattern is one plain "*.ext"; empty for a
+// type of several patterns, a wildcard extension or an index out of range.
+std::string ExtensionOfFileType(const std::string& filter, int index);
+
 class TSaveDialog : public TComponent {
  public:
   TSaveDialog(TComponent* Owner, const TComponentDesign& design);
@@ -17,6 +22,7 @@ class TSaveDialog : public TComponent {
   int FilterIndex = 1;
 
   // Runs the dialog modally. True when the user confirmed a file (FileName is then its
-  // full path); false on cancel or when the dialog itself failed, with nothing reported.
+  // full path, FilterIndex the file type chosen with it); false on cancel or when the
+  // dialog itself failed, with nothing reported and both left as they were.
   bool Execute();
 };

@@ -15,7 +15,7 @@ struct SaveDialogRequest {
   std::string FileName;    // the proposal, already cut to 260 characters
   std::string DefaultExt;  // ".html"
   std::string Filter;      // "description|pattern" pairs, as the component holds it
-  int FilterIndex = 1;     // 1-based
+  int FilterIndex = 1;     // 1-based; after a confirmed run, the entry the user chose
 };
 
 class Platform {
@@ -32,9 +32,12 @@ class Platform {
   // The error box: owned by the application, stop icon, one OK, other windows disabled.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   virtual void CancelMouseCapture() = 0;
-  // Runs the save dialog modally; true and request.FileName = the full path when a file
-  // was confirmed; false on cancel and on a failure of the dialog itself.
+  // Runs the save dialog modally; true and request.FileName = the full path (and
+  // request.FilterIndex = the chosen file type) when a file was confirmed; false on cancel and on a failure of the dialog itself.
   virtual bool RunSaveDialog(SaveDialogRequest& request) = 0;
+  // The wait cursor over the application's windows while a long step runs without
+  // handling messages; off again when it ends.
+  virtual void SetWaitCursor(bool /*on*/) {}
   // The shell's "open" verb; its failure is not reported and never blocks.
   virtual void ShellOpen(const std::string& file) = 0;
   virtual RegistryApi& Registry() = 0;

@@ -30,12 +30,13 @@ void HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::strin
 
 bool HeadlessPlatform::RunSaveDialog(SaveDialogRequest& request) {
   saveDialogRequests_.push_back(request);
-  std::optional<std::string> answer;
+  std::optional<Answer> answer;
   if (!answers_.empty()) {
     answer = std::move(answers_.front());
     answers_.pop_front();
   }
   if (!answer) return false;
-  request.FileName = *answer;
+  request.FileName = answer->path;
+  request.FilterIndex = answer->filterIndex;
   return true;
 }

@@ -39,9 +39,13 @@ class HeadlessPlatform final : public Platform {
   // Test seams.
   // What the user does while the message loop runs.
   void WhileRunning(std::function<void(HeadlessFormPeer& mainForm)> user) { user_ = std::move(user); }
-  // The answers of the next save dialogs, in order: a confirmed full path, or a cancel.
-  void AnswerNextSaveDialog(std::string path) { answers_.emplace_back(std::move(path)); }
+  // The answers of the next save dialogs, in order: a confirmed full path with the file
+  // type chosen (1 when not given), or a cancel.
+  void AnswerNextSaveDialog(std::string path, int filterIndex = 1) {
+    answers_.emplace_back(Answer{std::move(path), filterIndex});
+  }
   void CancelNextSaveDialog() { answers_.emplace_back(std::nullopt); }
+  void SetWaitCursor(bool on) override { waitCursorChanges_.push_back(on); }
 
   // What the program asked for.
   const std::string& Title() const { return title_; }
@@ -49,12 +53,18 @@ class HeadlessPlatform final : public Platform {
   const std::vector<std::string>& ShellOpens() const { return shellOpens_; }
   const std::vector<SaveDialogRequest>& SaveDialogRequests() const { return saveDialogRequests_; }
   int Runs() const { return runs_; }
+  const std::vector<bool>& WaitCursorChanges() const { return waitCursorChanges_; }
 
  private:
   RegistryApi& registry_;
   std::string title_;
   std::function<void(HeadlessFormPeer&)> user_;
-  std::deque<std::optional<std::string>> answers_;
+  struct Answer {
+    std::string path;
+    int filterIndex;
+  };
+  std::deque<std::optional<Answer>> answers_;
+  std::vector<bool> waitCursorChanges_;
   bool captureCancelled_ = false;
   std::vector<ErrorBox> errorBoxes_;
   std::vector<std::string> shellOpens_;

@@ -98,6 +98,14 @@ bool QtPlatform::RunSaveDialog(SaveDialogRequest& request) {
   return RunQtSaveDialog(MainWindow(), request);
 }
 
+void QtPlatform::SetWaitCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
 void QtPlatform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
 
 RegistryApi& QtPlatform::Registry() { return *registry_; }

@@ -36,6 +36,7 @@ class QtPlatform : public Platform {
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void CancelMouseCapture() override;
   bool RunSaveDialog(SaveDialogRequest& request) override;
+  void SetWaitCursor(bool on) override;
   void ShellOpen(const std::string& file) override;
   RegistryApi& Registry() override;
 

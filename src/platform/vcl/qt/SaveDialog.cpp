@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include "platform/vcl/Dialogs.h"
+
 namespace {
 
 // As on Windows: centred across the screen of the window, a third of the spare height above
@@ -56,6 +58,13 @@ bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request) {
   QString suffix = QString::fromStdString(request.DefaultExt);
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
+  // The default extension follows the chosen type, as on Windows: a name typed without
+  // one gets the type's own ("*.pdf" gives "pdf"); a type of several patterns keeps it.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+    const std::string own =
+        ExtensionOfFileType(request.Filter, static_cast<int>(filters.indexOf(chosen)) + 1);
+    dialog.setDefaultSuffix(own.empty() ? suffix : QString::fromStdString(own));
+  });
 
   dialog.setDirectory(QDir::current());
   dialog.selectFile(QString::fromStdString(request.FileName));
@@ -67,5 +76,6 @@ bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request) {
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
   request.FileName = QFileInfo(chosen.front()).absoluteFilePath().toStdString();
+  request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return true;
 }

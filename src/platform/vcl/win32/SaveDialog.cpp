@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/rtl/Utf16.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/win32/TaskModal.h"
 // commdlg.h builds on the types of windows.h.
 #include <commdlg.h>
@@ -42,6 +43,14 @@ void PlaceOnMonitorOf(HWND dialog, HWND form) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
+// What the hook needs while the dialog runs.
+struct HookData {
+  HWND form;                  // the monitor to centre on is this window's
+  const std::string& filter;  // the component's, for the extension of each file type
+  std::wstring defaultExt;    // the component's, for a type without an extension of its own
+  std::wstring typeExt;       // the chosen type's, alive for as long as the dialog holds it
+};
+
 // The hook is a child dialog of the explorer-style dialog: the window to move is its parent.
 UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
@@ -49,10 +58,19 @@ UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
     SetWindowLongPtrW(hook, DWLP_USER, static_cast<LONG_PTR>(settings->lCustData));
     return 0;
   }
-  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
-    const auto form = reinterpret_cast<HWND>(GetWindowLongPtrW(hook, DWLP_USER));
-    PlaceOnMonitorOf(GetParent(hook), form);
-    return 0;
+  if (message != WM_NOTIFY) return 0;
+  auto* data = reinterpret_cast<HookData*>(GetWindowLongPtrW(hook, DWLP_USER));
+  const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lParam);
+  if (notice->hdr.code == CDN_INITDONE) {
+    PlaceOnMonitorOf(GetParent(hook), data->form);
+  } else if (notice->hdr.code == CDN_TYPECHANGE) {
+    // The default extension follows the chosen type: a name typed without one gets the
+    // type's own (".pdf" for the PDF type).
+    const std::string own =
+        ExtensionOfFileType(data->filter, static_cast<int>(notice->lpOFN->nFilterIndex));
+    data->typeExt = own.empty() ? data->defaultExt : Widen(own);
+    SendMessageW(GetParent(hook), CDM_SETDEFEXT, 0,
+                 reinterpret_cast<LPARAM>(data->typeExt.c_str()));
   }
   return 0;
 }
@@ -81,8 +99,9 @@ bool RunSaveFileDialog(HWND owner, HWND activeForm, SaveDialogRequest& request) 
   // that the Save command copies is always the one the last Create command wrote.
   settings.Flags =
       OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  HookData hookData{activeForm, request.Filter, extension, {}};
   settings.lpfnHook = &PlacingHook;
-  settings.lCustData = reinterpret_cast<LPARAM>(activeForm);
+  settings.lCustData = reinterpret_cast<LPARAM>(&hookData);
 
   BOOL confirmed = FALSE;
   {
@@ -91,5 +110,6 @@ bool RunSaveFileDialog(HWND owner, HWND activeForm, SaveDialogRequest& request) 
   }
   if (!confirmed) return false;
   request.FileName = Narrow(fileName);
+  request.FilterIndex = static_cast<int>(settings.nFilterIndex);
   return true;
 }

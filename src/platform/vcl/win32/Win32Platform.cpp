@@ -82,6 +82,15 @@ bool Win32Platform::RunSaveDialog(SaveDialogRequest& request) {
   return RunSaveFileDialog(application_.Handle(), ActiveForm(), request);
 }
 
+// No message is handled while the wait lasts, so no WM_SETCURSOR can take the cursor back.
+void Win32Platform::SetWaitCursor(bool on) {
+  if (on) {
+    cursorBeforeWait_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  } else {
+    SetCursor(cursorBeforeWait_);
+  }
+}
+
 void Win32Platform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
 
 RegistryApi& Win32Platform::Registry() { return *registry_; }

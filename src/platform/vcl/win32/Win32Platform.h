@@ -24,6 +24,7 @@ class Win32Platform : public Platform {
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void CancelMouseCapture() override;
   bool RunSaveDialog(SaveDialogRequest& request) override;
+  void SetWaitCursor(bool on) override;
   void ShellOpen(const std::string& file) override;
   RegistryApi& Registry() override;
 
@@ -37,5 +38,6 @@ class Win32Platform : public Platform {
   std::unique_ptr<RegistryApi> registry_;
   UiFont font_;
   ApplicationWindow application_;
-  HWND mainForm_ = nullptr;  // the first form made; the forms belong to their TForm
+  HWND mainForm_ = nullptr;
+  HCURSOR cursorBeforeWait_ = nullptr;  // the first form made; the forms belong to their TForm
 };

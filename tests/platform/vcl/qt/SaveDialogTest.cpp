@@ -1,6 +1,7 @@
 // The save dialog as the save-dialog component runs it: its settings, the chosen path
 // that comes back, a cancel, and the current directory left where it was.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -85,7 +86,8 @@ class SaveDialogTest : public QObject {
     QVERIFY(answer.Seen());
     QVERIFY(seen.isFileDialog);
     QCOMPARE(seen.mode, QFileDialog::AcceptSave);
-    QCOMPARE(seen.nameFilters, QStringList{"HTML документ (*.html)"});
+    QCOMPARE(seen.nameFilters,
+             (QStringList{"HTML документ (*.html)", "PDF документ (A4, для печати) (*.pdf)"}));
     QCOMPARE(seen.chosenFilter, QStringLiteral("HTML документ (*.html)"));
     QCOMPARE(seen.suffix, QStringLiteral("html"));
     QCOMPARE(seen.proposal, QStringLiteral("Курсовая"));
@@ -99,7 +101,37 @@ class SaveDialogTest : public QObject {
 
     QVERIFY(confirmed);
     QCOMPARE(save.FileName, (elsewhere / "копия.html").string());
+    QCOMPARE(save.FilterIndex, 1);
     QCOMPARE(QDir::currentPath(), before);
+  }
+
+  // The user picks the second type in the dialog's own list and names the file without
+  // an extension: the name gets the type's, and the component reads the type back.
+  void theSecondTypeIsThePdfAndItsExtensionFollows() {
+    TSaveDialog& save = *started_->Form().SaveDialog1;
+    save.FileName = "Курсовая";
+    save.FilterIndex = 1;
+    const fs::path folder = started_->Folders().Root().path();
+    WhenModalShows answer([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      auto* types =
+          dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+      if (!types) {
+        modal.close();
+        return;
+      }
+      // As the user does it: the arrow key on the type list moves to the next type.
+      QTest::keyClick(types, Qt::Key_Down);
+      dialog->setDirectory(QString::fromStdString(folder.string()));
+      dialog->selectFile(QStringLiteral("копия"));
+      if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        buttons->button(QDialogButtonBox::Save)->click();
+    });
+    QVERIFY(save.Execute());
+    QVERIFY(answer.Seen());
+    QCOMPARE(save.FilterIndex, 2);
+    QCOMPARE(QString::fromStdString(save.FileName),
+             QString::fromStdString((folder / "копия.pdf").string()));
   }
 
   void aCancelReturnsNoFile() {

@@ -9,6 +9,7 @@
 #include "RunningProgram.h"
 #include "Unit1.h"
 #include "platform/rtl/Utf16.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 // commdlg.h builds on the types of windows.h.
 #include <commdlg.h>
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::CurrentDirectory;
 using testing_support::ReadBytes;
+using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 
 class ModalTest : public testing::Test {
@@ -126,6 +128,58 @@ TEST_F(ModalTest,
   EXPECT_EQ(ReadBytes(target), ReadBytes(folder_.path() / "temp.html"));
   EXPECT_EQ(fs::current_path(), folder_.path());
   EXPECT_TRUE(platform_.Errors.empty());
+}
+
+// The user picks the second file type in the dialog's own list and types a name without
+// an extension: the name gets ".pdf", the component reads the type back, and the Save
+// command writes the PDF (by the stand-in browser, chosen as a user would).
+TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
+  testing_support::TempDir records;
+  const ScopedEnvironment browser("ZORBAL_BROWSER", testing_support::StandInBrowser());
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const ScopedEnvironment recording("ZORBAL_STANDIN_RECORD", records.file("record.txt"));
+  std::wstring types;
+  PlayWithProgram(
+      platform_, {
+                     [] {
+                       SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
+                       SendMessageW(WindowOf(Form1->Button3), BM_CLICK, 0, 0);
+                       SendMessageW(WindowOf(Form1->Button4), BM_CLICK, 0, 0);
+                     },
+                     [this, &types] {
+                       const HWND dialog = FindOwnedDialog(platform_.ApplicationHandle());
+                       ASSERT_NE(dialog, nullptr);
+                       const HWND list = GetDlgItem(dialog, cmb1);
+                       ASSERT_NE(list, nullptr);
+                       for (LRESULT i = 0; i < SendMessageW(list, CB_GETCOUNT, 0, 0); ++i) {
+                         wchar_t item[128] = {};
+                         SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                      reinterpret_cast<LPARAM>(item));
+                         types.append(item).append(L"\n");
+                       }
+                       // As the list tells its dialog when the user picks an item
+                       // with the mouse: the choice made, then the change.
+                       SendMessageW(list, CB_SETCURSEL, 1, 0);
+                       for (const int code : {CBN_SELENDOK, CBN_SELCHANGE}) {
+                         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(code)),
+                                      reinterpret_cast<LPARAM>(list));
+                       }
+                       const std::wstring name = (folder_.path() / L"копия").wstring();
+                       SetWindowTextW(FileNameBox(dialog), name.c_str());
+                       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                     },
+                 });
+
+  EXPECT_EQ(types, L"HTML документ\nPDF документ (A4, для печати)\n");
+  EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
+  const auto pdf = folder_.path() / L"копия.pdf";
+  std::string present;
+  for (const auto& entry : fs::directory_iterator(folder_.path()))
+    present += Narrow(entry.path().filename().wstring()) + " ";
+  ASSERT_TRUE(fs::exists(pdf)) << present;
+  EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(ReadBytes(records.path() / "record.txt.page").find("@page{size:A4;margin:0}"),
+            ReadBytes(folder_.path() / "temp.html").find("<style>") + 7);
 }
 
 TEST_F(ModalTest, CancellingTheSaveDialogWritesNothing) {

@@ -1,0 +1,29 @@
+#pragma once
+// The print-ready PDF of the title page: one A4 page, exactly as the browser that shows
+// the page draws it, with no header, footer or margins of the browser's own.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct PdfOptions {
+  // The browser to run; none: the first one found (FindBrowser, SystemBrowserPlaces).
+  std::optional<std::string> browser;
+  // Past it the browser is ended and the save fails.
+  std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
+};
+
+// Whether a file name asks for a PDF: it ends in ".pdf", in any case.
+bool IsPdfName(std::string_view name);
+
+// Writes the PDF of the document `document` (its bytes, as the working file holds them)
+// to `target`. The target is replaced only by a whole PDF: on every failure an existing
+// file there keeps its content. Failures: EPdfError (browser missing, failed, out of
+// time, no PDF), EInOutError (the target's folder or the target itself).
+void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options = {});
+
+// The same for the document in the file `source` as it is on disk; a source that cannot
+// be read fails as the HTML save does, before the target is touched.
+void WritePdfOfFile(const std::string& source, const std::string& target,
+                    const PdfOptions& options = {});

@@ -1,0 +1,115 @@
+// The Save command's second file type: the PDF of the working file as it is on disk, by
+// the browser (here the stand-in, chosen through ZORBAL_BROWSER as a user would), and
+// its failures in the error box.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Form1Window.h"
+#include "pdf/PrintSheet.h"
+#include "support/StandIn.h"
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::ReadStandInRecord;
+using testing_support::ScopedEnvironment;
+using testing_support::StandInBrowser;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+constexpr int kHtmlType = 1;
+constexpr int kPdfType = 2;
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+class SavePdf : public Form1Window {
+ protected:
+  fs::path Work() const { return folder.path() / "temp.html"; }
+
+  void CreateThenSave(const fs::path& target, int fileType) {
+    ASSERT_TRUE(User(*Form1->Edit7).Type("Отчёт"));
+    ASSERT_TRUE(User(*Form1->Button3).Click());
+    platform.AnswerNextSaveDialog(Utf8(target), fileType);
+    ASSERT_TRUE(User(*Form1->Button4).Click());
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> texts;
+    for (const auto& box : platform.ErrorBoxes()) texts.push_back(box.Text);
+    return texts;
+  }
+
+  TempDir records_;
+  const std::string record_ = records_.file("record.txt");
+  ScopedEnvironment browser_{"ZORBAL_BROWSER", StandInBrowser()};
+  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
+};
+
+TEST_F(SavePdf, ThePdfTypeWritesThePdfOfTheWorkingFileAsItIsOnDisk) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const fs::path target = folder.path() / "отчёт.pdf";
+  ASSERT_TRUE(User(*Form1->Button3).Click());
+  // Changed behind the program's back after the Create: the PDF is of what the disk holds.
+  WriteBytes(Work(), "<html><style>p{}</style>на диске</html>\r\n");
+  platform.AnswerNextSaveDialog(Utf8(target), kPdfType);
+  ASSERT_TRUE(User(*Form1->Button4).Click());
+
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
+  EXPECT_EQ(ReadBytes(target).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(ReadBytes(Work())));
+  EXPECT_EQ(ReadBytes(Work()), "<html><style>p{}</style>на диске</html>\r\n") << "never changed";
+  EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(SavePdf, ANameEndingInPdfAsksForThePdfWhateverTheType) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const fs::path target = folder.path() / "Отчёт.PDF";
+  CreateThenSave(target, kHtmlType);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(ReadBytes(target).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(SavePdf, EveryRunOpensOnTheHtmlTypeAndAnHtmlNameStillGetsTheLineCopy) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  CreateThenSave(folder.path() / "a.pdf", kPdfType);
+  const fs::path copy = folder.path() / "b.html";
+  platform.AnswerNextSaveDialog(Utf8(copy), kHtmlType);
+  ASSERT_TRUE(User(*Form1->Button4).Click());
+
+  ASSERT_EQ(platform.SaveDialogRequests().size(), 2u);
+  EXPECT_EQ(platform.SaveDialogRequests()[1].FilterIndex, kHtmlType);
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(Work()));
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SavePdf, AFailedBrowserIsShownInTheErrorBoxAndTheTargetKeepsItsContent) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "fail:5");
+  const fs::path target = folder.path() / "отчёт.pdf";
+  WriteBytes(target, "an older PDF");
+  CreateThenSave(target, kPdfType);
+  EXPECT_EQ(Errors(), std::vector<std::string>{
+                          "Браузер не смог создать PDF: он завершился с кодом 5. Браузер сообщил: "
+                          "«stand-in: printing failed»."});
+  EXPECT_EQ(ReadBytes(target), "an older PDF");
+  EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false})) << "and back";
+}
+
+// As with the HTML save, the working file itself is refused and keeps its content.
+TEST_F(SavePdf, TheWorkingFileItselfAsTheTargetIsRefusedAsTheHtmlSaveRefusesIt) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ASSERT_TRUE(User(*Form1->Button3).Click());
+  const std::string document = ReadBytes(Work());
+  platform.AnswerNextSaveDialog(Utf8(Work()), kPdfType);
+  ASSERT_TRUE(User(*Form1->Button4).Click());
+  EXPECT_EQ(Errors(), std::vector<std::string>{"I/O error 32."});
+  EXPECT_EQ(ReadBytes(Work()), document);
+}
+
+}  // namespace

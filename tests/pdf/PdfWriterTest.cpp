@@ -1,0 +1,229 @@
+// The PDF writer with the stand-in browser, on both platforms: how it starts the
+// browser, what it hands it, and every way the run can fail, with the target as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pdf/PdfWriter.h"
+#include "pdf/PrintSheet.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StringTextOutput.h"
+#include "support/StandIn.h"
+#include "support/TempDir.h"
+#include "titlepage/TitlePage.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::PermissionsIgnored;
+using testing_support::ProcessGone;
+using testing_support::ReadBytes;
+using testing_support::ReadStandInRecord;
+using testing_support::ScopedEnvironment;
+using testing_support::SetReadOnly;
+using testing_support::StandInBrowser;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Document() {
+  TTitlePageFields fields;
+  fields.Heading = "Министерство образования";
+  fields.WorkName = "Отчёт";
+  StringTextOutput out;
+  WriteTitlePage(fields, out);
+  return out.Bytes();
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PdfWriter : public testing::Test {
+ protected:
+  // What the failed write said; empty when it did not fail.
+  std::string Failure(const std::string& target, const PdfOptions& options) {
+    try {
+      WritePdf(Document(), target, options);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+  PdfOptions StandIn() const {
+    PdfOptions options;
+    options.browser = StandInBrowser();
+    return options;
+  }
+
+  TempDir folder_;
+  TempDir records_;
+  const std::string record_ = records_.file("record.txt");
+  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
+};
+
+TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTarget) {
+  const std::string target = folder_.file("отчёт.pdf");
+  WriteBytes(PathOf(target), "an older file");
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+
+  ASSERT_EQ(Failure(target, StandIn()), "");
+
+  EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
+  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Document()));
+
+  const auto run = ReadStandInRecord(record_);
+  const auto& arguments = run.arguments;
+  ASSERT_FALSE(arguments.empty());
+  const auto has = [&](const std::string& argument) {
+    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+  };
+  EXPECT_TRUE(has("--headless"));
+  EXPECT_TRUE(has("--no-pdf-header-footer"));
+  std::string profile, output;
+  for (const std::string& a : arguments) {
+    if (a.rfind("--user-data-dir=", 0) == 0) profile = a.substr(16);
+    if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
+  }
+  ASSERT_FALSE(profile.empty());
+  EXPECT_FALSE(fs::exists(PathOf(profile).parent_path())) << "the private folder is removed";
+  EXPECT_EQ(PathOf(output).parent_path(), PathOf(target).parent_path()) << "beside the target";
+  EXPECT_NE(output, target);
+  EXPECT_EQ(arguments.back().rfind("file:///", 0), 0u) << "the page is the last argument";
+#ifdef _WIN32
+  EXPECT_FALSE(has("--no-sandbox"));
+#else
+  EXPECT_EQ(has("--no-sandbox"), ::geteuid() == 0) << "no sandbox only as root";
+#endif
+}
+
+// Paths with blanks and Cyrillic letters, for the browser itself and for the target,
+// reach it as whole arguments: an argument vector, and on Windows a command line quoted
+// for the program's own parser.
+TEST_F(PdfWriter, ABrowserAndATargetInFoldersWithBlanksAndCyrillicGetWholeArguments) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const fs::path programs = folder_.path() / u8"Мои программы" / u8"браузер для теста";
+  fs::create_directories(programs);
+  const fs::path copy = programs / PathOf(StandInBrowser()).filename();
+  fs::copy_file(PathOf(StandInBrowser()), copy);
+  fs::permissions(copy, fs::perms::owner_all, fs::perm_options::add);
+  fs::create_directory(folder_.path() / u8"мой отчёт");
+  const std::string target = folder_.file("мой отчёт/титульный лист.pdf");
+  PdfOptions options;
+  const std::u8string browser = copy.u8string();
+  options.browser = std::string(browser.begin(), browser.end());
+
+  ASSERT_EQ(Failure(target, options), "");
+
+  EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
+  const auto run = ReadStandInRecord(record_);
+  ASSERT_FALSE(run.arguments.empty());
+  EXPECT_EQ(run.arguments.front(), *options.browser);
+  std::string output;
+  for (const std::string& a : run.arguments) {
+    if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
+  }
+  EXPECT_EQ(output.rfind(target, 0), 0u) << output << " is not beside " << target;
+#ifdef _WIN32
+  EXPECT_EQ(run.commandLine.rfind("\"" + *options.browser + "\" --headless ", 0), 0u)
+      << run.commandLine;
+  EXPECT_NE(run.commandLine.find(" \"--print-to-pdf=" + output + "\" "), std::string::npos)
+      << run.commandLine;
+#endif
+}
+
+struct FailureCase {
+  const char* name;
+  const char* mode;  // what the stand-in does
+  enum class Target { Existing, FolderGone, ReadOnly } target;
+  const char* message;       // a part of the message
+  bool findBrowser = false;  // search the system instead of naming the stand-in
+  bool missingBrowser = false;
+};
+
+class PdfWriterFailure : public PdfWriter, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
+  const FailureCase& row = GetParam();
+  const ScopedEnvironment mode("ZORBAL_STANDIN", row.mode);
+  std::string target = folder_.file("копия.pdf");
+  if (row.target == FailureCase::Target::FolderGone) target = folder_.file("нет такой/копия.pdf");
+  if (row.target != FailureCase::Target::FolderGone) WriteBytes(PathOf(target), "an older file");
+  if (row.target == FailureCase::Target::ReadOnly) {
+    if (PermissionsIgnored(folder_.path())) GTEST_SKIP() << "read-only files bind no one here";
+    SetReadOnly(PathOf(target), true);
+  }
+
+  PdfOptions options = StandIn();
+  options.timeLimit = 400ms;
+  if (row.missingBrowser) options.browser = folder_.file("нет браузера.exe");
+  // A machine with no browser: nothing on PATH, nothing chosen; under Wine the registry and
+  // the program folders of the test prefix hold none.
+  const ScopedEnvironment noChoice("ZORBAL_BROWSER", std::nullopt);
+  const ScopedEnvironment emptyPath("PATH", records_.file("empty"));
+  if (row.findBrowser) options.browser = std::nullopt;
+
+  const std::string said = Failure(target, options);
+  EXPECT_NE(said.find(row.message), std::string::npos) << said;
+  if (row.target == FailureCase::Target::FolderGone) {
+    EXPECT_FALSE(fs::exists(PathOf(target).parent_path()));
+  } else {
+    EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
+    EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"копия.pdf"}) << "no temporary left";
+  }
+  if (std::string(row.mode) == "hang") {
+    const auto run = ReadStandInRecord(record_);
+    ASSERT_NE(run.pid, 0);
+    EXPECT_TRUE(ProcessGone(run.pid)) << "the browser is ended at the time limit";
+  }
+}
+
+using Target = FailureCase::Target;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PdfWriterFailure,
+    testing::Values(
+        FailureCase{"NoBrowser", "pdf", Target::Existing,
+                    "Chromium, Google Chrome или Microsoft Edge", true},
+        FailureCase{"BrowserCannotStart", "pdf", Target::Existing, "Не удалось запустить браузер",
+                    false, true},
+        FailureCase{"NonZeroExit", "fail:3", Target::Existing,
+                    "завершился с кодом 3. Браузер сообщил: «stand-in: printing failed»"},
+        FailureCase{"WritesNothing", "nothing", Target::Existing, "не записал PDF"},
+        FailureCase{"WritesSomethingElse", "garbage", Target::Existing, "не записал PDF"},
+        FailureCase{"TimeLimit", "hang", Target::Existing, "за 400 мс и был остановлен"},
+        FailureCase{"TargetFolderGone", "pdf", Target::FolderGone, "Invalid filename"},
+        FailureCase{"TargetReadOnly", "pdf", Target::ReadOnly, "File access denied"}),
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+
+TEST_F(PdfWriter, AWorkingFileThatCannotBeReadFailsAsTheHtmlSaveDoesAndTouchesNoTarget) {
+  const std::string target = folder_.file("копия.pdf");
+  PdfOptions options = StandIn();
+  try {
+    WritePdfOfFile(folder_.file("temp.html"), target, options);
+    ADD_FAILURE() << "no failure";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "File not found");
+  }
+  EXPECT_FALSE(fs::exists(PathOf(target)));
+}
+
+}  // namespace
