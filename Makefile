@@ -15,16 +15,19 @@ define build
 	@cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
 endef
 
+# In a folder of its own, build/run, where the program writes its working file (temp.html)
+# as it does in its current folder, so nothing lands in the checkout.
 run: deps
 	$(call build,linux,zorbal)
-	@build/linux/src/zorbal
+	@scripts/need-display any "make run"
+	@mkdir -p build/run && cd build/run && ../linux/src/zorbal
 
-# Under the Russian locale (code page 1251) when the machine has it: the system the
-# program is made for, where "MS Sans Serif" has its Cyrillic glyphs and designed widths.
+# scripts/wine-run gives it the Russian system it is made for; its working file lands in
+# build/run-windows.
 run-windows: deps
 	$(call build,win32,zorbal)
-	@if locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then export LC_ALL=ru_RU.UTF-8; fi; \
-	  scripts/wine-run build/win32/src/zorbal.exe
+	@scripts/need-display x11 "make run-windows"
+	@mkdir -p build/run-windows && cd build/run-windows && ../../scripts/wine-run ../win32/src/zorbal.exe
 
 # The command-line companion: fields as JSON in, the document's bytes out.
 render: deps

@@ -19,7 +19,10 @@
 #include "titlepage/TitlePageFixture.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/FifoWatchdog.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -261,6 +264,23 @@ TEST_F(Form1CreateTest, ReadOnlyWorkingFileIsDenied) {
   EXPECT_EQ(Form1->Edit7->Text(), Typical().texts.at("Edit7")) << "the fields are untouched";
   SetReadOnly(work, false);
 }
+
+#ifndef _WIN32
+// "temp.html" is a FIFO that nobody reads: Create says so at once and the window goes on.
+TEST_F(Form1CreateTest, AWorkingFileThatIsAFifoIsRefusedWithoutWaiting) {
+  const fs::path work = folder.path() / "temp.html";
+  ASSERT_EQ(::mkfifo(work.c_str(), 0600), 0);
+  testing_support::FifoWatchdog watchdog(work);
+  Enter(Typical());
+  EXPECT_TRUE(User(*Form1->Button3).Click());
+
+  EXPECT_FALSE(watchdog.Fired()) << "Create waited for a reader";
+  ExpectFailedCreate(platform, "I/O error 1920.");
+  struct stat info {};
+  ASSERT_EQ(::stat(work.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+#endif
 
 struct HolderCase {
   const char* name;

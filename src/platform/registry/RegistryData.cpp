@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/registry/Utf16Le.h"
 #include "platform/rtl/Utf16.h"
 
 bool IsStringType(std::uint32_t type) {

@@ -19,6 +19,9 @@ namespace {
 
 // Windows error codes used below.
 constexpr int kErrorGenFailure = 31;  // for an errno with no closer Windows counterpart
+// ERROR_CANT_ACCESS_FILE, "the file cannot be accessed by the system": what Windows itself
+// answers a program that opens a Linux FIFO or socket lying on its disks.
+constexpr int kErrorCantAccessFile = 1920;
 
 struct ErrnoCode {
   int error;
@@ -69,8 +72,19 @@ int MissingCode(const std::string& path) {
   return 2;
 }
 
+// A FIFO or a socket is no file to write a page into or to read one from: it would wait
+// for a partner that never comes, or never end.
+bool IsPipeOrSocket(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
+
 int OpenError(const std::string& path, int error) {
-  return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);
+  if (error == ENOENT) return MissingCode(path);
+  // ENXIO is how a FIFO that nobody reads refuses a non-blocking writer, and how a socket
+  // refuses any open; a look at the name (which cannot block) tells them from a device.
+  struct stat info {};
+  if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && IsPipeOrSocket(info.st_mode)) {
+    return kErrorCantAccessFile;
+  }
+  return CodeFromErrno(error);
 }
 
 // FILE_SHARE_READ for one open file description: readers share, a writer is
@@ -96,7 +110,10 @@ int Open(const std::string& path, Access access, NativeHandle& handle) {
   if (path.empty()) return 3;
   // No O_TRUNC: the file is truncated only once the lock is ours, so an open
   // that fails with a sharing violation leaves the other holder's file intact.
-  const int flags = (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT) | O_CLOEXEC;
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for its other end, and is
+  // then refused by its type; a device gets its blocking mode back below.
+  const int flags =
+      (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT) | O_CLOEXEC | O_NONBLOCK;
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0666);
@@ -109,11 +126,18 @@ int Open(const std::string& path, Access access, NativeHandle& handle) {
     result = CodeFromErrno(errno);
   } else if (S_ISDIR(info.st_mode)) {
     result = 5;  // CreateFile refuses a folder with access denied
+  } else if (IsPipeOrSocket(info.st_mode)) {
+    result = kErrorCantAccessFile;
   } else if (S_ISREG(info.st_mode)) {
     // Share modes and truncation are for files; devices such as /dev/full are
     // opened as they are.
     result = Lock(fd, access);
     if (result == 0 && access == Access::Write && info.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+      result = CodeFromErrno(errno);
+    }
+  } else {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
       result = CodeFromErrno(errno);
     }
   }

@@ -6,9 +6,13 @@ namespace {
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
-char32_t Next(std::string_view text, std::size_t& pos) {
+char32_t Next(std::string_view text, std::size_t& pos, bool& wellFormed) {
+  wellFormed = false;
   const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
+  if (lead < 0x80) {
+    wellFormed = true;
+    return lead;
+  }
 
   std::size_t length = 0;
   char32_t code = 0;
@@ -36,7 +40,27 @@ char32_t Next(std::string_view text, std::size_t& pos) {
     code = (code << 6) | (byte & 0x3Fu);
     ++pos;
   }
+  wellFormed = true;
   return code;
+}
+
+char32_t Next(std::string_view text, std::size_t& pos) {
+  bool wellFormed = false;
+  return Next(text, pos, wellFormed);
+}
+
+bool IsWellFormed(std::string_view text) {
+  bool wellFormed = true;
+  for (std::size_t pos = 0; pos < text.size() && wellFormed;) Next(text, pos, wellFormed);
+  return wellFormed;
+}
+
+std::string ToWellFormed(std::string_view text) {
+  if (IsWellFormed(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t pos = 0; pos < text.size();) Append(out, Next(text, pos));
+  return out;
 }
 
 void Append(std::string& out, char32_t code) {

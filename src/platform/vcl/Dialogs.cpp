@@ -5,43 +5,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/rtl/Utf16.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Platform.h"
 
 namespace {
 
-// The dialog's file-name buffer holds MAX_PATH characters.
+// The dialog's file-name buffer holds MAX_PATH characters, counted in UTF-16 units.
 constexpr std::size_t kFileNameRoom = 260;
-
-// The length in bytes of the UTF-8 sequence that starts with `lead`; a stray byte counts as one.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
-// The longest head of `text` that fits `room` UTF-16 code units (as Windows counts
-// characters), never ending inside a UTF-8 sequence.
-std::string_view CutToCharacters(std::string_view text, std::size_t room) {
-  std::size_t pos = 0;
-  std::size_t units = 0;
-  while (pos < text.size()) {
-    std::size_t length = SequenceLength(static_cast<unsigned char>(text[pos]));
-    if (pos + length > text.size()) length = 1;
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-        length = 1;  // a cut sequence: its lead stands alone
-        break;
-      }
-    }
-    const std::size_t width = length == 4 ? 2 : 1;  // beyond U+FFFF: a surrogate pair
-    if (units + width > room) break;
-    units += width;
-    pos += length;
-  }
-  return text.substr(0, pos);
-}
 
 std::string JoinFilter(const std::vector<std::string>& parts) {
   std::string filter;
@@ -78,7 +49,7 @@ TSaveDialog::TSaveDialog(TComponent* Owner, const TComponentDesign& design)
 
 bool TSaveDialog::Execute() {
   SaveDialogRequest request;
-  request.FileName = std::string(CutToCharacters(FileName, kFileNameRoom));
+  request.FileName = std::string(CutToUtf16Units(FileName, kFileNameRoom));
   request.DefaultExt = DefaultExt;
   request.Filter = Filter;
   request.FilterIndex = FilterIndex;

@@ -132,6 +132,11 @@ const ReadCase kReadCases[] = {
     {"string of a multi-string", true, kRegMultiSz, "a\0b\0\0"s, "student", ReadKind::String,
      "student", "raised: Invalid data type for 'student'"},
     {"Cyrillic name in other case", true, kRegSz, "x\0"s, "Имя", ReadKind::String, "иМЯ", "x"},
+    // ill-formed UTF-8 from the caller: each ill-formed part is one U+FFFD, in names and data
+    {"name with a bad byte found under another", true, kRegSz, "x\0"s, "Имя\xFF",
+     ReadKind::String, "иМЯ\xFE", "x"},
+    {"string with a cut sequence", true, kRegSz, "a\xE2\x82" "b\0"s, "student", ReadKind::String,
+     "student", "a\xEF\xBF\xBD" "b"},
     // existence
     {"exists", true, kRegSz, "x\0"s, "group", ReadKind::Exists, "GROUP", "true"},
     {"exists, empty binary", true, kRegBinary, "", "group", ReadKind::Exists, "group", "true"},

@@ -11,9 +11,13 @@
 #include "support/TempDir.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/FifoWatchdog.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -214,6 +218,46 @@ TEST_F(TextFileTest, ReportsAFullDiskAndReleasesTheFile) {
     ExpectInOutError([&] { file.WriteLn(std::string(100'000, 'x')); }, 112, "I/O error 112");
     EXPECT_FALSE(file.IsOpen());
   }
+}
+
+// A FIFO is no file: it is refused at once, by the code Windows gives for a Linux special
+// file on its disks, and no open waits for the other end. Devices still open as they are.
+TEST_F(TextFileTest, RefusesAFifoAtOnceAndStillOpensDevices) {
+  constexpr int kCannotBeAccessed = 1920;
+  const char* const kMessage = "I/O error 1920";
+  ASSERT_EQ(::mkfifo(FsPath("temp.html").c_str(), 0600), 0);
+  {
+    SCOPED_TRACE("nobody at the other end");
+    testing_support::FifoWatchdog watchdog(FsPath("temp.html"));
+    TextFile writer, reader;
+    ExpectInOutError([&] { writer.Rewrite(Path("temp.html")); }, kCannotBeAccessed, kMessage);
+    ExpectInOutError([&] { reader.Reset(Path("temp.html")); }, kCannotBeAccessed, kMessage);
+    EXPECT_FALSE(writer.IsOpen() || reader.IsOpen());
+    EXPECT_FALSE(watchdog.Fired()) << "an open waited for the FIFO's other end";
+  }
+  {
+    SCOPED_TRACE("someone reading it");
+    const int reading = ::open(FsPath("temp.html").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reading, 0);
+    TextFile writer;
+    ExpectInOutError([&] { writer.Rewrite(Path("temp.html")); }, kCannotBeAccessed, kMessage);
+    char byte = 0;
+    EXPECT_LE(::read(reading, &byte, 1), 0) << "nothing reached the reader";
+    ::close(reading);
+  }
+  {
+    SCOPED_TRACE("a device");
+    TextFile sink, source;
+    sink.Rewrite("/dev/null");
+    sink.WriteLn("x");
+    sink.CloseFile();
+    source.Reset("/dev/null");
+    EXPECT_TRUE(source.Eof());
+    source.CloseFile();
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(FsPath("temp.html").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is left as it was";
 }
 
 // A file-size limit makes writes to an ordinary (and so share-locked) file fail

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "platform/registry/store/NameFolding.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
+
+// Names are kept as the W functions would hand them to the registry: an ill-formed part
+// of the caller's UTF-8 as U+FFFD. So the file written holds only UTF-8 it can read
+// back, and every kept name keeps its length when folded.
+std::string KeptName(std::string_view name) { return utf8::ToWellFormed(name); }
 
 template <typename Items>
 auto FindNamed(Items& items, std::string_view name) {
@@ -29,7 +35,7 @@ const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
   if (HiveKey* found = FindSubkey(subkeyName)) return *found;
   HiveKey& added = subkeys.emplace_back();
-  added.name = std::string(subkeyName);
+  added.name = KeptName(subkeyName);
   return added;
 }
 
@@ -49,7 +55,7 @@ void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::stri
   listed = true;
   auto it = FindNamed(values, valueName);
   if (it == values.end()) {
-    values.push_back(HiveValue{std::string(valueName), type, std::move(data)});
+    values.push_back(HiveValue{KeptName(valueName), type, std::move(data)});
   } else {
     it->type = type;
     it->data = std::move(data);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The name with every upper-case letter of those ranges made lower case.
+// The name with every upper-case letter of those ranges made lower case. It is read
+// by the program's one UTF-8 decoder, so an ill-formed part folds to U+FFFD, as the
+// W functions would see it: two names that differ only there are one name, there
+// as here. A well-formed name keeps its length.
 std::string FoldName(std::string_view name);
-bool SameName(std::string_view a, std::string_view b);

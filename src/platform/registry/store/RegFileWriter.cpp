@@ -1,9 +1,9 @@
 #include <cstdint>
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/registry/Utf16Le.h"
 #include "platform/registry/store/RegFile.h"
 #include "platform/registry/store/RegFileSyntax.h"
+#include "platform/rtl/Utf16.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "StartedWindow.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 #include <filesystem>
 
@@ -33,7 +34,15 @@ ScopedEnv::~ScopedEnv() {
 TestFolders::TestFolders()
     : current_(MadeFolder(root_.path() / "work")),
       config_("XDG_CONFIG_HOME",
-              QByteArray::fromStdString(MadeFolder(root_.path() / "config").string())) {}
+              QByteArray::fromStdString(MadeFolder(root_.path() / "config").string())) {
+  // Qt's own settings (the file dialog's state) find their folder once per process, from
+  // XDG_CONFIG_HOME at the first use: without this every later dialog would write into the
+  // first test's folder after it is gone and leave it behind, and tests would share a
+  // dialog history.
+  const QString config = QString::fromStdString((root_.path() / "config").string());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+}
 
 std::string TestFolders::StoreFile() const { return DefaultStorePath(); }
 
