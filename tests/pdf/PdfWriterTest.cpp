@@ -174,7 +174,10 @@ TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
   }
 
   PdfOptions options = StandIn();
-  options.timeLimit = 400ms;
+  // Short for the browser that hangs; the others must end on their own however loaded the
+  // machine is, and a program takes a while to start under Wine.
+  const bool hangs = std::string(row.mode) == "hang";
+  options.timeLimit = hangs ? 3s : 60s;
   if (row.missingBrowser) options.browser = folder_.file("нет браузера.exe");
   // A machine with no browser: nothing on PATH, nothing chosen; under Wine the registry and
   // the program folders of the test prefix hold none.
@@ -190,7 +193,7 @@ TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
     EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"копия.pdf"}) << "no temporary left";
   }
-  if (std::string(row.mode) == "hang") {
+  if (hangs) {
     const auto run = ReadStandInRecord(record_);
     ASSERT_NE(run.pid, 0);
     EXPECT_TRUE(ProcessGone(run.pid)) << "the browser is ended at the time limit";
@@ -209,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "завершился с кодом 3. Браузер сообщил: «stand-in: printing failed»"},
         FailureCase{"WritesNothing", "nothing", Target::Existing, "не записал PDF"},
         FailureCase{"WritesSomethingElse", "garbage", Target::Existing, "не записал PDF"},
-        FailureCase{"TimeLimit", "hang", Target::Existing, "за 400 мс и был остановлен"},
+        FailureCase{"TimeLimit", "hang", Target::Existing, "за 3 с и был остановлен"},
         FailureCase{"TargetFolderGone", "pdf", Target::FolderGone, "Invalid filename"},
         FailureCase{"TargetReadOnly", "pdf", Target::ReadOnly, "File access denied"}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });

@@ -60,11 +60,13 @@ TEST(RunProcess, AtTheLimitTheProgramIsEnded) {
   const ScopedEnvironment mode("ZORBAL_STANDIN", "hang");
   const ScopedEnvironment record("ZORBAL_STANDIN_RECORD", folder.file("record.txt"));
   ProcessOptions options;
-  options.timeLimit = 300ms;
+  // Long enough for the stand-in to start and say who it is on a loaded machine (under Wine
+  // a start takes a while), short enough for a test.
+  options.timeLimit = 3s;
   const auto start = std::chrono::steady_clock::now();
   const ProcessResult result = RunProcess({StandInBrowser()}, options);
   EXPECT_EQ(result.ending, ProcessResult::Ending::TimedOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
   const auto run = testing_support::ReadStandInRecord(folder.file("record.txt"));
   ASSERT_NE(run.pid, 0);
   EXPECT_TRUE(ProcessGone(run.pid));
