@@ -28,8 +28,10 @@ bool RegisterClasses() {
 
 }  // namespace
 
-Win32Platform::Win32Platform(std::unique_ptr<RegistryApi> registry)
-    : classesRegistered_(RegisterClasses()), registry_(std::move(registry)) {}
+Win32Platform::Win32Platform(std::unique_ptr<RegistryApi> registry, std::wstring dialogsLibrary)
+    : classesRegistered_(RegisterClasses()),
+      registry_(std::move(registry)),
+      dialogs_(std::move(dialogsLibrary)) {}
 
 Win32Platform::~Win32Platform() = default;
 
@@ -78,7 +80,7 @@ void Win32Platform::CancelMouseCapture() {
 }
 
 bool Win32Platform::RunSaveDialog(SaveDialogRequest& request) {
-  return RunSaveFileDialog(application_.Handle(), ActiveForm(), request);
+  return RunSaveFileDialog(dialogs_, application_.Handle(), ActiveForm(), request);
 }
 
 void Win32Platform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
