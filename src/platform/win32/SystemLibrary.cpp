@@ -11,7 +11,8 @@ FARPROC SystemLibrary::Address(const char* name) {
   if (!module_) {
     wchar_t folder[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    const std::wstring path = std::wstring(folder, length < MAX_PATH ? length : 0) + L"\\" + fileName_;
+    const std::wstring path =
+        std::wstring(folder, length < MAX_PATH ? length : 0) + L"\\" + fileName_;
     module_ = LoadLibraryW(path.c_str());
     if (!module_) {
       throw Exception("Cannot load " + Narrow(fileName_) + ", error " +

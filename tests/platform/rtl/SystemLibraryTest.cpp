@@ -1,8 +1,7 @@
-#include "platform/win32/SystemLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace {
 
