@@ -29,8 +29,10 @@ bool Named(Display* display, Window window, const char* name) {
   return same;
 }
 
+// The program itself only: what it started for the session (Wine's desktop process,
+// for one) stays, as it stays for the next program a user starts.
 void End(pid_t child) {
-  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
 }
 
@@ -54,11 +56,9 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
-    ::setpgid(0, 0);  // its own group, so that it ends with all it started
     ::execvp(argv[2], argv + 2);
     std::_Exit(127);
   }
-  ::setpgid(child, child);
 
   const int connection = ConnectionNumber(display);
   const auto limit = start + std::chrono::seconds(30);

@@ -1,7 +1,7 @@
 // The floor of the Windows program's start-up: one plain Win32 window with the controls
-// of Form1's design (the same classes, styles, places, texts and font), made the plainest
-// way, with no framework, no settings and no taskbar window. bench/wine-startup times it
-// and zorbal.exe to their windows mapped. Only Win32-specific code here.
+// of Form1's design (the same classes, styles, places, texts, font and icon), made the
+// plainest way, with no framework, no settings and no taskbar window of its own. bench/wine-startup
+// times it and zorbal.exe to their windows mapped. Only Win32-specific code here.
 
 #include <string>
 
@@ -65,13 +65,20 @@ void CreateControl(HWND form, HFONT font, const TComponentDesign& row) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  WNDCLASSW windowClass{};
+  // The program's icon, as the program's windows show it.
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &FloorProc;
   windowClass.hInstance = instance;
+  windowClass.hIcon = static_cast<HICON>(
+      LoadImageW(instance, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"ZorbalStartupFloor";
-  RegisterClassW(&windowClass);
+  RegisterClassExW(&windowClass);
 
   const TFormDesign& design = Form1Design;
   RECT frame{0, 0, design.ClientWidth, design.ClientHeight};
