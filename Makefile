@@ -45,6 +45,9 @@ test: deps
 bench: deps
 	$(call build,linux-release)
 	@for b in build/linux-release/bench/zorbal_bench*; do [ -x "$$b" ] && "$$b"; done
+	$(call build,win32,zorbal zorbal-startup-floor)
+	@bench/wine-startup build/linux-release/bench/startup-timer build/win32/src/zorbal.exe \
+	  build/win32/bench/win32/zorbal-startup-floor.exe
 
 fuzz: deps
 	@cmake --preset linux-fuzz -DLINECOPY_FUZZ_SECONDS=$(FUZZ_SECONDS) -DREGSTORE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null

@@ -35,8 +35,11 @@ std::string ModelCopy(std::string_view file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte picks the buffer size, so line ends fall on buffer edges.
-  const std::size_t bufferSize = data[0] % 16 == 0 ? LineReader::kDefaultBufferSize : data[0] % 16;
+  // The first byte picks the buffer size, so line ends fall on buffer edges and on the
+  // edges of the reader's 64-byte words of line stops, and lines outgrow the buffer.
+  constexpr std::size_t kBufferSizes[] = {
+      LineReader::kDefaultBufferSize, 1, 2, 3, 5, 7, 15, 16, 17, 63, 64, 65, 100, 127, 128, 1000};
+  const std::size_t bufferSize = kBufferSizes[data[0] % 16];
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   MemoryByteSource source(file);

@@ -176,10 +176,8 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   Source.Reset(WorkFileName);
   TextFile Target;
   Target.Rewrite(SaveDialog1->FileName);
-  while (!Source.Eof()) {
-    const std::string line = Source.ReadLn();
-    Target.WriteLn(line);
-  }
+  // Line by line: each line is read and written back with CR LF, a buffer at a time.
+  while (!Source.Eof()) Source.CopyLn(Target);
   Target.CloseFile();
   Source.CloseFile();
 }

@@ -27,6 +27,9 @@ int Open(const std::string& path, Access access, NativeHandle& handle);
 int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done);
 // Writes all `size` bytes.
 int Write(NativeHandle handle, const char* data, std::size_t size);
+// Cuts a file open for writing to at most `size` bytes (a shorter one stays as it
+// is) and moves its position to the new end.
+int CutTo(NativeHandle handle, std::uint64_t size);
 // Closes the handle, also when it reports a failure.
 int Close(NativeHandle handle);
 

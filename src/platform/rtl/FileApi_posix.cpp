@@ -174,6 +174,17 @@ int Write(NativeHandle handle, const char* data, std::size_t size) {
   return 0;
 }
 
+int CutTo(NativeHandle handle, std::uint64_t size) {
+  const int fd = static_cast<int>(handle);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return CodeFromErrno(errno);
+  if (static_cast<std::uint64_t>(status.st_size) > size &&
+      ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+    return CodeFromErrno(errno);
+  if (::lseek(fd, 0, SEEK_END) < 0) return CodeFromErrno(errno);
+  return 0;
+}
+
 int Close(NativeHandle handle) {
   // Linux releases the descriptor even when close reports an error, so no retry.
   if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return CodeFromErrno(errno);

@@ -50,6 +50,19 @@ int Write(NativeHandle handle, const char* data, std::size_t size) {
   return 0;
 }
 
+int CutTo(NativeHandle handle, std::uint64_t size) {
+  // The end found by moving there: GetFileSizeEx would need read access to the attributes.
+  LARGE_INTEGER end{};
+  if (!::SetFilePointerEx(ToHandle(handle), LARGE_INTEGER{}, &end, FILE_END)) return LastError();
+  if (static_cast<std::uint64_t>(end.QuadPart) <= size) return 0;
+  LARGE_INTEGER cut{};
+  cut.QuadPart = static_cast<LONGLONG>(size);
+  if (!::SetFilePointerEx(ToHandle(handle), cut, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(ToHandle(handle)))
+    return LastError();
+  return 0;
+}
+
 int Close(NativeHandle handle) { return ::CloseHandle(ToHandle(handle)) ? 0 : LastError(); }
 
 }  // namespace file_api

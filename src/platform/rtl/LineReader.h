@@ -6,7 +6,9 @@
 // - byte 26 (Ctrl+Z) ends the file, at the start of a line or inside one (the
 //   line's text stops there and nothing behind it is read).
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,9 @@ class MemoryByteSource final : public ByteSource {
 class LineReader {
  public:
   static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+  static constexpr char kLf = '\n';
+  static constexpr char kCr = '\r';
+  static constexpr char kCtrlZ = 26;
 
   explicit LineReader(ByteSource& source, std::size_t bufferSize = kDefaultBufferSize);
 
@@ -40,15 +45,80 @@ class LineReader {
   bool Eof();
   // The text of the next line, stepping past its line end; "" at the end.
   std::string ReadLn();
+  // The same text a piece at a time, straight from the buffer, so that a line of any
+  // length is passed on without being held whole: each call gives the next piece
+  // (valid until the next call) and sets `lineEnded` once the line's end is passed.
+  // The pieces of one line, put together, are what ReadLn gives; some may be empty.
+  std::string_view ReadPiece(bool& lineEnded);
 
  private:
   // Makes at least one unread byte available; false at the end of the source.
-  bool Fill();
+  bool Fill() { return position_ < end_ || Refill(); }
+  bool Refill();
+  // Where the first LF, CR or byte 26 from position_ on stands, or end_.
+  std::size_t NextStop() const;
 
   ByteSource& source_;
   std::vector<char> buffer_;
+  std::vector<std::uint64_t> stops_;  // one bit per byte of buffer_: set at LF, CR and 26
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool sourceDone_ = false;
   bool stopped_ = false;  // a byte 26 was met
 };
+
+// Eof and ReadPiece run once or twice for every line copied: inline, so that a line
+// costs a few instructions beyond the copying of its bytes.
+
+inline bool LineReader::Eof() {
+  if (stopped_) return true;
+  if (!Fill()) return true;
+  if (buffer_[position_] == kCtrlZ) stopped_ = true;
+  return stopped_;
+}
+
+inline std::size_t LineReader::NextStop() const {
+  std::size_t word = position_ / 64;
+  std::uint64_t bits = stops_[word] & (~std::uint64_t{0} << (position_ % 64));
+  const std::size_t words = (end_ + 63) / 64;
+  while (bits == 0) {
+    if (++word == words) return end_;
+    bits = stops_[word];
+  }
+  return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+inline std::string_view LineReader::ReadPiece(bool& lineEnded) {
+  lineEnded = true;
+  if (stopped_) return {};
+  // A CR never reaches the text: before LF it is part of the line end, and
+  // alone it is dropped. So only LF ends a line, and every CR is skipped.
+  while (Fill()) {
+    const std::size_t stop = NextStop();
+    const std::string_view text(buffer_.data() + position_, stop - position_);
+    position_ = stop;
+    if (stop == end_) {  // the line goes on in the next buffer
+      lineEnded = false;
+      return text;
+    }
+
+    ++position_;
+    switch (buffer_[stop]) {
+      case kLf:
+        return text;
+      case kCr:
+        // CR LF, the usual line end, in one step when both are in the buffer.
+        if (position_ < end_ && buffer_[position_] == kLf) {
+          ++position_;
+          return text;
+        }
+        if (text.empty()) continue;
+        lineEnded = false;
+        return text;
+      default:  // byte 26: the text and the file end here
+        stopped_ = true;
+        return text;
+    }
+  }
+  return {};
+}

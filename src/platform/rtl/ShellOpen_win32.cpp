@@ -3,13 +3,18 @@
 #include "platform/rtl/ShellOpen.h"
 
 #include "platform/rtl/Utf16.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Windows.h"
 // shellapi.h builds on the types of windows.h.
 #include <shellapi.h>
 
 void ShellOpen(const std::string& file) {
+  // shell32 is loaded at the first Create, not at start-up; a copy that cannot load it
+  // says so, through the caller's error path.
+  static SystemLibrary shell(L"shell32.dll");
+  const auto shellExecute = shell.Get<decltype(ShellExecuteW)>("ShellExecuteW");
   const std::wstring name = Widen(file);
   // What the shell returns is of no use to the caller: a missing handler or a
   // vanished file is not the program's failure to report.
-  (void)::ShellExecuteW(nullptr, L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  (void)shellExecute(nullptr, L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -1,13 +1,17 @@
 #include "platform/rtl/TextFile.h"
 
+#include <algorithm>
+
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/LineReader.h"
 
 namespace {
-// Output is handed to the system in pieces of about this size; the document
-// (a few kilobytes) goes out at the close in one call.
+// Output is handed to the system in whole buffers of this size, the rest at the
+// close: the document (a few kilobytes) goes out in one call, and a long copy in
+// page-aligned writes, which Linux takes at twice the speed of unaligned ones.
 constexpr std::size_t kOutputBufferSize = 64 * 1024;
+constexpr std::string_view kLineEnd = "\r\n";
 
 // The run-time's own codes for a file used in the wrong state.
 constexpr int kFileNotOpen = 103;
@@ -34,9 +38,8 @@ TextFile::TextFile() : handle_(file_api::kNoHandle) {}
 TextFile::~TextFile() {
   // A file left open because a failure elsewhere ended its user early still
   // gets what was written to it; nothing here may throw.
-  if (mode_ == Mode::Output && !pending_.empty()) {
-    (void)file_api::Write(handle_, pending_.data(), pending_.size());
-  }
+  if (mode_ == Mode::Output && pending_ > 0)
+    (void)file_api::Write(handle_, output_.get(), pending_);
   Release();
 }
 
@@ -46,6 +49,7 @@ void TextFile::Rewrite(const std::string& path) {
   if (const int error = file_api::Open(path, file_api::Access::Write, handle)) RaiseInOutError(error);
   handle_ = handle;
   mode_ = Mode::Output;
+  if (!output_) output_ = std::make_unique_for_overwrite<char[]>(kOutputBufferSize);
 }
 
 void TextFile::Reset(const std::string& path) {
@@ -60,9 +64,7 @@ void TextFile::Reset(const std::string& path) {
 
 void TextFile::WriteLn(std::string_view line) {
   RequireMode(Mode::Output);
-  pending_.append(line);
-  pending_.append("\r\n");
-  if (pending_.size() >= kOutputBufferSize) Flush();
+  if (const int error = PutLine(line)) Fail(error);
 }
 
 bool TextFile::Eof() {
@@ -85,6 +87,35 @@ std::string TextFile::ReadLn() {
   }
 }
 
+void TextFile::CopyLn(TextFile& target) {
+  RequireMode(Mode::Input);
+  // The odd cases (a target not open for output, or this file itself) fail as WriteLn
+  // fails, once the line is read.
+  if (&target == this || target.mode_ != Mode::Output) {
+    target.WriteLn(ReadLn());
+    return;
+  }
+  // The pieces reach the target's buffer in the order, and so at the offsets, that
+  // WriteLn would put the whole line there; only a failure part-way could tell the two
+  // apart, and both kinds are made to end as they would have.
+  const std::uint64_t lineStart = target.handedOut_ + target.pending_;
+  int writeError = 0;
+  try {
+    for (bool ended = false; !ended;) {
+      const std::string_view piece = reader_->ReadPiece(ended);
+      // A failed write is reported once the line is read, since with ReadLn a
+      // failure to read the line would have come first.
+      if (writeError == 0) writeError = ended ? target.PutLine(piece) : target.Put(piece);
+    }
+  } catch (const EInOutError&) {
+    // ReadLn would have failed before anything of this line reached the target.
+    Release();
+    target.DropFrom(lineStart);
+    throw;
+  }
+  if (writeError != 0) target.Fail(writeError);
+}
+
 void TextFile::CloseFile() {
   if (mode_ == Mode::Closed) RaiseInOutError(kFileNotOpen);
   if (mode_ == Mode::Output) Flush();
@@ -97,17 +128,81 @@ void TextFile::CloseFile() {
 bool TextFile::IsOpen() const { return mode_ != Mode::Closed; }
 
 void TextFile::Flush() {
-  if (pending_.empty()) return;
-  const int error = file_api::Write(handle_, pending_.data(), pending_.size());
-  pending_.clear();
-  if (error) Fail(error);
+  if (const int error = WriteOut()) Fail(error);
+}
+
+// Buffers `bytes`, handing the buffer out whenever it is full, and whole buffers'
+// worth straight from `bytes` when nothing is waiting; 0 or the error code of a write.
+int TextFile::Put(std::string_view bytes) {
+  if (bytes.size() < kOutputBufferSize - pending_) {  // the usual case: room to spare
+    std::copy(bytes.begin(), bytes.end(), output_.get() + pending_);
+    pending_ += bytes.size();
+    return 0;
+  }
+  return PutFilling(bytes);
+}
+
+// `text` and CR LF.
+int TextFile::PutLine(std::string_view text) {
+  if (text.size() + kLineEnd.size() < kOutputBufferSize - pending_) {
+    char* const end = output_.get() + pending_;
+    char* const textEnd = std::copy(text.begin(), text.end(), end);
+    std::copy(kLineEnd.begin(), kLineEnd.end(), textEnd);
+    pending_ += text.size() + kLineEnd.size();
+    return 0;
+  }
+  const int error = Put(text);
+  return error != 0 ? error : Put(kLineEnd);
+}
+
+int TextFile::PutFilling(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (pending_ == 0 && bytes.size() >= kOutputBufferSize) {
+      const std::size_t whole = bytes.size() - bytes.size() % kOutputBufferSize;
+      const int error = file_api::Write(handle_, bytes.data(), whole);
+      handedOut_ += whole;
+      if (error != 0) return error;
+      bytes.remove_prefix(whole);
+      continue;
+    }
+    const std::size_t taken = std::min(bytes.size(), kOutputBufferSize - pending_);
+    std::copy_n(bytes.begin(), taken, output_.get() + pending_);
+    pending_ += taken;
+    bytes.remove_prefix(taken);
+    if (pending_ == kOutputBufferSize) {
+      if (const int error = WriteOut()) return error;
+    }
+  }
+  return 0;
+}
+
+// Hands what is buffered to the system; 0 or the error code of the write.
+int TextFile::WriteOut() {
+  if (pending_ == 0) return 0;
+  const int error = file_api::Write(handle_, output_.get(), pending_);
+  handedOut_ += pending_;
+  pending_ = 0;
+  return error;
+}
+
+// Takes back the output from `offset` on, on disk and in the buffer. A file that
+// cannot be cut keeps what reached it, as after any failed write.
+void TextFile::DropFrom(std::uint64_t offset) noexcept {
+  if (handedOut_ > offset) {
+    (void)file_api::CutTo(handle_, offset);
+    handedOut_ = offset;
+    pending_ = 0;
+  } else {
+    pending_ = static_cast<std::size_t>(offset - handedOut_);
+  }
 }
 
 void TextFile::Release() noexcept {
   if (handle_ != file_api::kNoHandle) (void)file_api::Close(handle_);
   handle_ = file_api::kNoHandle;
   mode_ = Mode::Closed;
-  pending_.clear();
+  pending_ = 0;
+  handedOut_ = 0;
   reader_.reset();
   source_.reset();
 }

@@ -37,6 +37,11 @@ class TextFile final : public TextOutput {
   bool Eof();
   std::string ReadLn();
 
+  // target.WriteLn(ReadLn()) with the same results (the text, the errors and their
+  // order, what reaches `target` when either file fails part-way), a buffer at a time,
+  // so that memory stays bounded by the buffers however long the line is.
+  void CopyLn(TextFile& target);
+
   // Writes out what is buffered and closes the file; both are tested.
   void CloseFile();
   bool IsOpen() const;
@@ -46,13 +51,20 @@ class TextFile final : public TextOutput {
   enum class Mode { Closed, Input, Output };
 
   void Flush();
+  int Put(std::string_view bytes);
+  int PutLine(std::string_view text);
+  int PutFilling(std::string_view bytes);
+  int WriteOut();
+  void DropFrom(std::uint64_t offset) noexcept;
   void Release() noexcept;
   [[noreturn]] void Fail(int code);
   void RequireMode(Mode mode) const;
 
   Mode mode_ = Mode::Closed;
-  std::intptr_t handle_;  // a file_api::NativeHandle
-  std::string pending_;  // output not yet handed to the system
+  std::intptr_t handle_;            // a file_api::NativeHandle
+  std::unique_ptr<char[]> output_;  // the output buffer, made at the first Rewrite
+  std::size_t pending_ = 0;         // bytes in it not yet handed to the system
+  std::uint64_t handedOut_ = 0;     // bytes of output handed to the system, written or not
   std::unique_ptr<HandleSource> source_;
   std::unique_ptr<LineReader> reader_;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "LineRuleCases.h"
 #include "platform/rtl/InOutError.h"
@@ -80,6 +81,57 @@ TEST_F(TextFileTest, CopiesByTheLineRules) {
     source.CloseFile();
     EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
   }
+}
+
+// CopyLn hands a long line to the target a buffer at a time; these lines are longer
+// than the reader's and the writer's buffers (64 KiB each) and put their line ends and
+// stops on and around the buffers' edges.
+TEST_F(TextFileTest, CopiesLinesLongerThanEveryBufferByTheLineRules) {
+  constexpr std::size_t kBuffer = 64 * 1024;
+  const std::string edge(kBuffer - 1, 'e');  // a CR here is the buffer's last byte
+  const std::string huge(3 * kBuffer + 7, 'h');
+  std::vector<LineRuleCase> cases = LineRuleCases();
+  cases.push_back({"CR LF across the buffer edge", edge + "\r\nz\r\n", edge + "\r\nz\r\n"});
+  cases.push_back({"lone CR at the buffer edge", edge + "\rz\r\n", edge + "z\r\n"});
+  cases.push_back({"line of exactly one buffer", std::string(kBuffer, 'b') + "\r\n",
+                   std::string(kBuffer, 'b') + "\r\n"});
+  cases.push_back({"short lines then a long one", "a\r\nb\n" + huge + "\r\nc",
+                   "a\r\nb\r\n" + huge + "\r\nc\r\n"});
+  cases.push_back(
+      {"lone CRs all through a long line", huge + "\r" + huge + "\r\r\n", huge + huge + "\r\n"});
+  cases.push_back({"byte 26 deep in a long line",
+                   huge + "\x1A"
+                          "after\r\n",
+                   huge + "\r\n"});
+  cases.push_back({"long last line without its end", huge, huge + "\r\n"});
+  for (const LineRuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(FsPath("source"), c.file);
+    TextFile source, target;
+    source.Reset(Path("source"));
+    target.Rewrite(Path("copy"));
+    while (!source.Eof()) source.CopyLn(target);
+    EXPECT_TRUE(source.Eof());
+    EXPECT_EQ(source.ReadLn(), "");  // the end stays the end
+    target.CloseFile();
+    source.CloseFile();
+    EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
+  }
+}
+
+TEST_F(TextFileTest, CopiesALineOnlyBetweenAnInputAndAnOutput) {
+  WriteBytes(FsPath("in"), "one\r\ntwo\r\n");
+  TextFile closed, input, output;
+  input.Reset(Path("in"));
+  output.Rewrite(Path("out"));
+  ExpectInOutError([&] { closed.CopyLn(output); }, 103, "I/O error 103");
+  ExpectInOutError([&] { output.CopyLn(output); }, 104, "I/O error 104");
+  // As ReadLn then WriteLn: the line is read before the target is found wanting.
+  ExpectInOutError([&] { input.CopyLn(closed); }, 103, "I/O error 103");
+  ExpectInOutError([&] { input.CopyLn(input); }, 105, "I/O error 105");
+  EXPECT_TRUE(input.Eof());
+  output.CloseFile();
+  EXPECT_EQ(ReadBytes(FsPath("out")), "");
 }
 
 TEST_F(TextFileTest, ReportsFailedOpensByTheirWindowsCode) {
@@ -309,6 +361,27 @@ TEST_F(TextFileTest, AFailedWriteOrCloseReleasesTheFile) {
     next.Rewrite(Path("temp.html"));
     next.CloseFile();
   }
+}
+
+TEST_F(TextFileTest, AFailedWriteInALongLineEndsTheCopyOnceTheLineIsRead) {
+  constexpr int kFileTooLarge = 223;
+  WriteBytes(FsPath("source"), "first\r\n" + std::string(300'000, 'x') + "\r\nnext\r\n");
+  FileSizeLimit limit(100'000);
+  TextFile source, target;
+  source.Reset(Path("source"));
+  target.Rewrite(Path("copy"));
+  source.CopyLn(target);
+  ExpectInOutError([&] { source.CopyLn(target); }, kFileTooLarge, "I/O error 223");
+  EXPECT_FALSE(target.IsOpen());
+  // The failing line was read to its end, as ReadLn would have read it.
+  EXPECT_EQ(source.ReadLn(), "next");
+  source.CloseFile();
+  const std::string copy = ReadBytes(FsPath("copy"));
+  EXPECT_LE(copy.size(), 100'000u);
+  EXPECT_EQ(copy, ("first\r\n" + std::string(300'000, 'x')).substr(0, copy.size()));
+  TextFile next;  // and the copy is free again
+  next.Rewrite(Path("copy"));
+  next.CloseFile();
 }
 #endif
 

@@ -77,7 +77,9 @@ UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
 
 }  // namespace
 
-bool RunSaveFileDialog(HWND owner, HWND activeForm, SaveDialogRequest& request) {
+bool RunSaveFileDialog(SystemLibrary& dialogs, HWND owner, HWND activeForm,
+                       SaveDialogRequest& request) {
+  const auto getSaveFileName = dialogs.Get<decltype(GetSaveFileNameW)>("GetSaveFileNameW");
   const std::wstring filter = FilterList(request.Filter);
   const std::wstring extension = ExtensionWithoutDot(request.DefaultExt);
   // MAX_PATH characters and the terminating NUL; the proposal arrives cut to MAX_PATH.
@@ -106,7 +108,7 @@ bool RunSaveFileDialog(HWND owner, HWND activeForm, SaveDialogRequest& request) 
   BOOL confirmed = FALSE;
   {
     const TaskModal modal;
-    confirmed = GetSaveFileNameW(&settings);
+    confirmed = getSaveFileName(&settings);
   }
   if (!confirmed) return false;
   request.FileName = Narrow(fileName);

@@ -2,9 +2,12 @@
 // The common save dialog, GetSaveFileNameW. Only Win32-specific code here.
 
 #include "platform/vcl/Platform.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Windows.h"
 
 // Runs the dialog owned by `owner`, centred on the monitor of `activeForm`. True with
 // request.FileName set to the full path when the user confirmed a file; false on cancel
-// and on a failure of the dialog, which is not told apart.
-bool RunSaveFileDialog(HWND owner, HWND activeForm, SaveDialogRequest& request);
+// and on a failure of the dialog, which is not told apart. The dialog is taken from
+// `dialogs` (comdlg32), which throws when it cannot be loaded.
+bool RunSaveFileDialog(SystemLibrary& dialogs, HWND owner, HWND activeForm,
+                       SaveDialogRequest& request);

@@ -29,8 +29,10 @@ bool RegisterClasses() {
 
 }  // namespace
 
-Win32Platform::Win32Platform(std::unique_ptr<RegistryApi> registry)
-    : classesRegistered_(RegisterClasses()), registry_(std::move(registry)) {}
+Win32Platform::Win32Platform(std::unique_ptr<RegistryApi> registry, std::wstring dialogsLibrary)
+    : classesRegistered_(RegisterClasses()),
+      registry_(std::move(registry)),
+      dialogs_(std::move(dialogsLibrary)) {}
 
 Win32Platform::~Win32Platform() = default;
 
@@ -79,7 +81,7 @@ void Win32Platform::CancelMouseCapture() {
 }
 
 bool Win32Platform::RunSaveDialog(SaveDialogRequest& request) {
-  return RunSaveFileDialog(application_.Handle(), ActiveForm(), request);
+  return RunSaveFileDialog(dialogs_, application_.Handle(), ActiveForm(), request);
 }
 
 // No message is handled while the wait lasts, so no WM_SETCURSOR can take the cursor back.

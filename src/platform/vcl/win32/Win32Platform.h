@@ -8,11 +8,14 @@
 #include "platform/vcl/Platform.h"
 #include "platform/vcl/win32/ApplicationWindow.h"
 #include "platform/vcl/win32/UiFont.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Windows.h"
 
 class Win32Platform : public Platform {
  public:
-  explicit Win32Platform(std::unique_ptr<RegistryApi> registry);
+  // `dialogsLibrary` is the DLL of the common dialogs; tests name one that is missing.
+  explicit Win32Platform(std::unique_ptr<RegistryApi> registry,
+                         std::wstring dialogsLibrary = L"comdlg32.dll");
   ~Win32Platform() override;
 
   void SetTitle(const std::string& title) override;
@@ -36,6 +39,7 @@ class Win32Platform : public Platform {
 
   bool classesRegistered_;  // before the first window, which application_ is
   std::unique_ptr<RegistryApi> registry_;
+  SystemLibrary dialogs_;  // loaded when the save dialog first runs
   UiFont font_;
   ApplicationWindow application_;
   HWND mainForm_ = nullptr;

@@ -85,4 +85,24 @@ TEST_F(CommandsTest, SessionEndStoresTheValuesAndLetsTheSessionEnd) {
                   }});
 }
 
+// The common dialogs are loaded when Save first needs them; a system that cannot load
+// them gets the error box, and the window goes on.
+TEST(SaveCommandWithoutDialogs, AFailedLoadIsShownAsAnErrorAndTheWindowGoesOn) {
+  TempDir folder;
+  CurrentDirectory inFolder{folder.path()};
+  TestPlatform platform(L"zorbal-no-such-library.dll");
+  PlayWithProgram(platform, {[&] {
+                    Click(Form1->Button3);
+                    Click(Form1->Button4);
+                    // ERROR_MOD_NOT_FOUND
+                    EXPECT_EQ(platform.Errors,
+                              std::vector<std::string>{
+                                  "Cannot load zorbal-no-such-library.dll, error 126."});
+                    EXPECT_TRUE(IsWindowEnabled(MainWindow()));
+                    Click(Form1->Button3);  // the other commands still work
+                  }});
+  EXPECT_EQ(platform.Opened, (std::vector<std::string>{"temp.html", "temp.html"}));
+  EXPECT_EQ(platform.Errors.size(), 1u);
+}
+
 }  // namespace

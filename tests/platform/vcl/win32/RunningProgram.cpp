@@ -84,6 +84,9 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
 
 TestPlatform::TestPlatform() : Win32Platform(EmptyTestRegistry()) {}
 
+TestPlatform::TestPlatform(std::wstring dialogsLibrary)
+    : Win32Platform(EmptyTestRegistry(), std::move(dialogsLibrary)) {}
+
 void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) {
   Errors.push_back(text);
 }

@@ -21,6 +21,8 @@ class TestPlatform final : public Win32Platform {
   static constexpr const char* kRegistryRoot = "Software\\ZorbalTests\\Win32Window";
 
   TestPlatform();
+  // With the common dialogs taken from `dialogsLibrary` in the system folder.
+  explicit TestPlatform(std::wstring dialogsLibrary);
 
   void ShellOpen(const std::string& file) override { Opened.push_back(file); }
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
