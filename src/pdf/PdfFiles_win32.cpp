@@ -30,9 +30,7 @@ std::string MakePrivateFolder() {
   // The folder inherits the user's temporary folder's rights, which are the user's own.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t name[32] = {};
-    wsprintfW(name, L"zorbal-pdf-%08lx", static_cast<unsigned long>(random()));
-    const std::wstring folder = std::wstring(base) + name;
+    const std::wstring folder = std::wstring(base) + L"zorbal-pdf-" + std::to_wstring(random());
     if (CreateDirectoryW(folder.c_str(), nullptr)) return Narrow(folder);
     if (GetLastError() != ERROR_ALREADY_EXISTS) RaiseInOutError(static_cast<int>(GetLastError()));
   }

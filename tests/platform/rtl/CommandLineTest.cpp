@@ -10,6 +10,7 @@
 
 #ifdef _WIN32
 #include "platform/rtl/Utf16.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Windows.h"
 // shellapi.h builds on the types of windows.h.
 #include <shellapi.h>
@@ -31,8 +32,13 @@ TEST_P(CommandLine, QuotesOnlyWhatNeedsItAndEscapesQuotesAndTheirBackslashes) {
 
 #ifdef _WIN32
 TEST_P(CommandLine, ComesBackAsTheSameArgumentsFromCommandLineToArgvW) {
+  // Through shell32 loaded here, as the program loads it: imported, it would be loaded in
+  // every run of the suite's program, and Wine's ending of a process that has shell32 now
+  // and then crashes after every test has passed.
+  static SystemLibrary shell(L"shell32.dll");
+  const auto parse = shell.Get<decltype(CommandLineToArgvW)>("CommandLineToArgvW");
   int count = 0;
-  wchar_t** parsed = CommandLineToArgvW(Widen(WindowsCommandLine(GetParam().argv)).c_str(), &count);
+  wchar_t** parsed = parse(Widen(WindowsCommandLine(GetParam().argv)).c_str(), &count);
   ASSERT_NE(parsed, nullptr);
   std::vector<std::string> back;
   for (int i = 0; i < count; ++i) back.push_back(Narrow(parsed[i]));
