@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run run-windows render test bench fuzz screenshots clean
+.PHONY: deps run run-windows render test bench fuzz screenshots package clean
 
 deps:
 	@scripts/install-deps
@@ -33,7 +33,7 @@ render: deps
 
 # Every suite in one CTest run: the native suites under ASan and UBSan, the same suite
 # cross-compiled and run under Wine, the Win32 and Qt window tests and the fuzz smoke runs.
-test: deps
+test: package
 	$(call build,linux-asan)
 	$(call build,win32)
 	$(call build,linux-fuzz)
@@ -47,6 +47,15 @@ fuzz: deps
 	@cmake --preset linux-fuzz -DLINECOPY_FUZZ_SECONDS=$(FUZZ_SECONDS) -DREGSTORE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-linecopy-fuzz
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regstore-fuzz
+
+# The Debian package from the release tree and the Windows zip from the cross tree, both
+# into build/packages/.
+package: deps
+	$(call build,linux-release,zorbal zorbal-render zorbal_install_files)
+	$(call build,win32,zorbal zorbal-render)
+	@cd build/linux-release && cpack -G DEB
+	@cd build/win32 && cpack -G ZIP
+	@rm -rf build/packages/_CPack_Packages
 
 screenshots: deps
 	$(call build,linux,zorbal)

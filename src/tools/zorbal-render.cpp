@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -19,6 +20,13 @@
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "titlepage/TitlePage.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include "platform/rtl/Utf16.h"
+#endif
 
 namespace {
 
@@ -60,7 +68,9 @@ Arguments ParseArguments(int argc, char** argv) {
 
 std::string ReadInput(const std::string& input) {
   if (input == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  std::ifstream in(input, std::ios::binary);
+  // The name is UTF-8; a path made from its u8 form opens it on Windows too.
+  std::ifstream in(std::filesystem::path(std::u8string(input.begin(), input.end())),
+                   std::ios::binary);
   if (!in) throw Stop{kBadInput, input + ": cannot be read"};
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -157,7 +167,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const Stop& stop) {
@@ -165,3 +175,20 @@ int main(int argc, char** argv) {
     return stop.exitCode;
   }
 }
+
+#ifdef _WIN32
+// The arguments as UTF-8, like every text of the program; the document's bytes go out
+// unchanged (a text-mode stdout would turn its CR LF into CR CR LF).
+int wmain(int argc, wchar_t** wargv) {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(Narrow(wargv[i]));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return Main(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif
