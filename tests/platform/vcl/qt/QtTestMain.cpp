@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   int failed = 0;
-  for (auto* suite : {RunWindowTest, RunCommandsTest, RunSaveDialogTest, RunLifecycleTest})
+  for (auto* suite :
+       {RunWindowTest, RunCommandsTest, RunSaveDialogTest, RunLifecycleTest, RunDesktopTest})
     failed += suite(argc, argv);
   return failed == 0 ? 0 : 1;
 }

@@ -5,3 +5,4 @@ int RunWindowTest(int argc, char** argv);
 int RunCommandsTest(int argc, char** argv);
 int RunSaveDialogTest(int argc, char** argv);
 int RunLifecycleTest(int argc, char** argv);
+int RunDesktopTest(int argc, char** argv);
