@@ -60,6 +60,14 @@ void TextFile::Reset(const std::string& path) {
 
 void TextFile::WriteLn(std::string_view line) {
   RequireMode(Mode::Output);
+  // A line longer than the buffer goes to the system as it is: copying megabytes into
+  // the buffer first would only double the memory the line takes.
+  if (line.size() >= kOutputBufferSize) {
+    Flush();
+    if (const int error = file_api::Write(handle_, line.data(), line.size())) Fail(error);
+    pending_.append("\r\n");
+    return;
+  }
   pending_.append(line);
   pending_.append("\r\n");
   if (pending_.size() >= kOutputBufferSize) Flush();
