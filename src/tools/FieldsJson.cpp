@@ -146,6 +146,9 @@ class Reader {
         if (c == '"' || c == '\\' || c < 0x20) break;
         if (c < 0x80) {
           ++pos_;
+        } else if (c >= 0xC2 && c <= 0xDF && pos_ + 1 < text_.size() &&
+                   (static_cast<unsigned char>(text_[pos_ + 1]) & 0xC0) == 0x80) {
+          pos_ += 2;  // two bytes, as Cyrillic letters are: the common case, checked inline
         } else if (const std::size_t length = SequenceLength(text_, pos_)) {
           pos_ += length;
         } else {
@@ -172,8 +175,15 @@ class Reader {
   // The bytes up to the closing quote: the decoded text is never longer.
   std::size_t RawLength() const {
     std::size_t i = pos_;
-    while (i < text_.size() && text_[i] != '"') i += text_[i] == '\\' ? 2 : 1;
-    return std::min(i, text_.size()) - pos_;
+    for (;;) {
+      const std::size_t quote = text_.find('"', i);
+      if (quote == std::string_view::npos) return text_.size() - pos_;
+      // A quote after an odd number of backslashes is part of the text.
+      std::size_t slashes = 0;
+      while (quote - slashes > pos_ && text_[quote - slashes - 1] == '\\') ++slashes;
+      if (slashes % 2 == 0) return quote - pos_;
+      i = quote + 1;
+    }
   }
 
   unsigned Hex4() {
