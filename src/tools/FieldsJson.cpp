@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/rtl/Utf8.h"
 #include "tools/FieldNames.h"
 
 namespace render {
@@ -15,44 +16,15 @@ constexpr int kMaxDepth = 256;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool InRange(unsigned char c, unsigned char low, unsigned char high) {
-  return c >= low && c <= high;
-}
-
-// The length of the well-formed UTF-8 sequence at `pos` (a byte of 0x80 or above), or 0:
-// no overlong forms, no surrogates, nothing above U+10FFFF.
+// The length of the well-formed UTF-8 sequence at `pos` (a byte of 0x80 or above), or 0,
+// by the program's one decoder: a sequence it cannot decode comes back as U+FFFD, which is
+// only well-formed as its own three bytes.
 std::size_t SequenceLength(std::string_view text, std::size_t pos) {
-  const auto at = [&](std::size_t i) -> unsigned char {
-    return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0;
-  };
-  const unsigned char lead = at(0);
-  const auto tail = [&](std::size_t i) { return InRange(at(i), 0x80, 0xBF); };
-  if (InRange(lead, 0xC2, 0xDF)) return tail(1) ? 2 : 0;
-  if (lead == 0xE0) return InRange(at(1), 0xA0, 0xBF) && tail(2) ? 3 : 0;
-  if (lead == 0xED) return InRange(at(1), 0x80, 0x9F) && tail(2) ? 3 : 0;
-  if (InRange(lead, 0xE1, 0xEF)) return tail(1) && tail(2) ? 3 : 0;
-  if (lead == 0xF0) return InRange(at(1), 0x90, 0xBF) && tail(2) && tail(3) ? 4 : 0;
-  if (InRange(lead, 0xF1, 0xF3)) return tail(1) && tail(2) && tail(3) ? 4 : 0;
-  if (lead == 0xF4) return InRange(at(1), 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
-  return 0;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  std::size_t next = pos;
+  if (utf8::Next(text, next) == utf8::kReplacement && text.substr(pos, 3) != "\xEF\xBF\xBD") {
+    return 0;
   }
+  return next - pos;
 }
 
 class Reader {
@@ -242,7 +214,7 @@ class Reader {
           if (low < 0xDC00 || low > 0xDFFF) Malformed();
           code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (out) AppendUtf8(*out, code);
+        if (out) utf8::Append(*out, code);
         return;
       }
       default:
