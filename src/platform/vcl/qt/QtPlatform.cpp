@@ -31,8 +31,14 @@ bool IsSet(const char* name) {
 }  // namespace
 
 QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
-  if (QApplication::instance() == nullptr)
+  if (QApplication::instance() == nullptr) {
+    // Only Wayland there (no DISPLAY): Qt takes its X11 plug-in unless the session type
+    // names Wayland, and then aborts. Wayland is the one that can work; a plug-in the
+    // user chose stays theirs.
+    if (!IsSet("QT_QPA_PLATFORM") && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY"))
+      qputenv("QT_QPA_PLATFORM", "wayland");
     ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  }
   QApplication::setQuitOnLastWindowClosed(true);
   // The window is Russian whatever the user's locale, so Qt's own texts (the save
   // dialog, the buttons of the boxes) are too: Qt's Russian translation, when installed
