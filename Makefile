@@ -4,10 +4,14 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run run-windows render test bench fuzz screenshots clean
+.PHONY: deps run run-windows render test bench fuzz screenshots package clean
 
+# Everything; each target below installs only what it needs (scripts/install-deps TARGET).
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+deps-%:
+	@scripts/install-deps $*
 
 # configure-and-build <preset> [targets...]
 define build
@@ -17,44 +21,53 @@ endef
 
 # In a folder of its own, build/run, where the program writes its working file (temp.html)
 # as it does in its current folder, so nothing lands in the checkout.
-run: deps
+run: deps-run
 	$(call build,linux,zorbal)
 	@scripts/need-display any "make run"
 	@mkdir -p build/run && cd build/run && ../linux/src/zorbal
 
 # scripts/wine-run gives it the Russian system it is made for; its working file lands in
 # build/run-windows.
-run-windows: deps
+run-windows: deps-run-windows
 	$(call build,win32,zorbal)
 	@scripts/need-display x11 "make run-windows"
 	@mkdir -p build/run-windows && cd build/run-windows && ../../scripts/wine-run ../win32/src/zorbal.exe
 
 # The command-line companion: fields as JSON in, the document's bytes out.
-render: deps
+render: deps-run
 	$(call build,linux,zorbal-render)
 	@echo build/linux/src/tools/zorbal-render
 
 # Every suite in one CTest run: the native suites under ASan and UBSan, the same suite
 # cross-compiled and run under Wine, the Win32 and Qt window tests and the fuzz smoke runs.
-test: deps
+test: deps package
 	$(call build,linux-asan)
 	$(call build,win32)
 	$(call build,linux-fuzz)
 	@scripts/run-tests build/linux-asan build/win32 build/linux-fuzz
 
-bench: deps
+bench: deps-bench
 	$(call build,linux-release)
 	@for b in build/linux-release/bench/zorbal_bench*; do [ -x "$$b" ] && "$$b"; done
 	$(call build,win32,zorbal zorbal-startup-floor)
 	@bench/wine-startup build/linux-release/bench/startup-timer build/win32/src/zorbal.exe \
 	  build/win32/bench/win32/zorbal-startup-floor.exe
 
-fuzz: deps
+fuzz: deps-fuzz
 	@cmake --preset linux-fuzz -DLINECOPY_FUZZ_SECONDS=$(FUZZ_SECONDS) -DREGSTORE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-linecopy-fuzz
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regstore-fuzz
 
-screenshots: deps
+# The Debian package from the release tree and the Windows zip from the cross tree, both
+# into build/packages/.
+package: deps-package
+	$(call build,linux-release,zorbal zorbal-render zorbal_install_files)
+	$(call build,win32,zorbal zorbal-render)
+	@cd build/linux-release && cpack -G DEB
+	@cd build/win32 && cpack -G ZIP
+	@rm -rf build/packages/_CPack_Packages
+
+screenshots: deps-screenshots
 	$(call build,linux,zorbal)
 	$(call build,win32,zorbal)
 	@mkdir -p build/screenshots

@@ -3,17 +3,25 @@
 #include <cstdio>
 #include <memory>
 
+#include "StartOptions.h"
 #include "Zorbal.h"
 #include "platform/registry/store/StorePath.h"
 #include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/vcl/qt/MenuWorkFolder.h"
 #include "platform/vcl/qt/QtPlatform.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const StartOptions options = ReadStartOptions(argc, argv);
+  if (!options.answer.empty()) {
+    std::fputs(options.answer.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   // Qt aborts when it has no screen; a plain line on stderr says why instead.
   if (!QtPlatform::DisplayAvailable()) {
     std::fputs("zorbal: no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM\n", stderr);
     return 1;
   }
+  if (options.fromMenu) EnterMenuWorkFolder();
   QtPlatform platform(std::make_unique<StoreRegistryApi>(DefaultStorePath()));
   return RunZorbal(platform);
 }

@@ -149,19 +149,24 @@ constexpr Line kDocument[] = {
 
 static_assert(std::size(kDocument) == 115);
 
-// The UTF-8 text of one line for these fields.
-std::string TextOf(const Line& line, const TTitlePageFields& fields) {
+// The UTF-8 text of one line for these fields, as two pieces that follow each other:
+// a field is never copied, since it may be megabytes long.
+struct Pieces {
+  std::string_view first, second;
+};
+
+Pieces TextOf(const Line& line, const TTitlePageFields& fields) {
   switch (line.kind) {
     case Kind::Fixed:
-      return std::string(line.text);
+      return {line.text, {}};
     case Kind::Field:
-      return fields.*line.field;
+      return {fields.*line.field, {}};
     case Kind::Note: {
       const std::string& note = fields.*line.field;
-      return note.empty() ? std::string(kSpacer) : note;
+      return {note.empty() ? kSpacer : std::string_view(note), {}};
     }
     case Kind::Variant:
-      return fields.VariantOn ? std::string(line.text) + fields.*line.field : std::string(kSpacer);
+      return fields.VariantOn ? Pieces{line.text, fields.*line.field} : Pieces{kSpacer, {}};
   }
   return {};
 }
@@ -169,5 +174,12 @@ std::string TextOf(const Line& line, const TTitlePageFields& fields) {
 }  // namespace
 
 void WriteTitlePage(const TTitlePageFields& fields, TextOutput& out) {
-  for (const Line& line : kDocument) out.WriteLn(Utf8ToCp1251Html(TextOf(line, fields)));
+  for (const Line& line : kDocument) {
+    const Pieces text = TextOf(line, fields);
+    // The first piece is whole characters (a fixed text, or a field alone), so the two
+    // encode apart exactly as they would together.
+    std::string bytes = Utf8ToCp1251Html(text.first);
+    if (!text.second.empty()) bytes += Utf8ToCp1251Html(text.second);
+    out.WriteLn(bytes);
+  }
 }

@@ -79,6 +79,17 @@ std::string Utf8ToCp1251Html(std::string_view text) {
     out.append(text.substr(start, pos - start));
     if (pos == text.size()) break;
 
+    // А to я, most of a Russian text: two bytes in, one out, without the general decoder.
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[pos + 1]);
+      const char32_t letter = ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
+      if ((next & 0xC0u) == 0x80u && letter >= kCyrillicA && letter < kCyrillicA + 64) {
+        out.push_back(static_cast<char>(0xC0 + (letter - kCyrillicA)));
+        pos += 2;
+        continue;
+      }
+    }
     const char32_t code = utf8::Next(text, pos);
     const int byte = ByteFor(code);
     if (byte >= 0) {

@@ -36,6 +36,7 @@ class WidgetPeer : public ControlPeer {
       form.AddToTabOrder(design.TabOrder, widget_);
     else
       widget_->setFocusPolicy(Qt::NoFocus);
+    form.PairWithLabelBefore(design, widget_);
   }
   ~WidgetPeer() override { delete widget_.data(); }
 

@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QPalette>
 #include <algorithm>
 
+#include "platform/vcl/LabelBeside.h"
 #include "platform/vcl/qt/DesignedFont.h"
 
 namespace {
@@ -47,6 +49,14 @@ void QtFormWindow::AddToTabOrder(int tabOrder, QWidget* control) {
   // leaves the whole chain in order whatever order the controls were created in.
   for (std::size_t i = 1; i < tabOrder_.size(); ++i)
     setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
+}
+
+void QtFormWindow::PairWithLabelBefore(const TComponentDesign& design, QWidget* control) {
+  if (!previousControl_.isNull() && LabelNames(previous_, design)) {
+    if (auto* label = qobject_cast<QLabel*>(previousControl_.data())) label->setBuddy(control);
+  }
+  previous_ = design;
+  previousControl_ = control;
 }
 
 void QtFormWindow::FocusFirstControl() {

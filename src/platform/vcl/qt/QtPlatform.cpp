@@ -2,8 +2,16 @@
 #include "platform/vcl/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QSpacerItem>
+#include <QTranslator>
+#include <QUrl>
 #include <QWidget>
 #include <cstdlib>
 
@@ -23,9 +31,23 @@ bool IsSet(const char* name) {
 }  // namespace
 
 QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
-  if (QApplication::instance() == nullptr)
+  if (QApplication::instance() == nullptr) {
+    // Only Wayland there (no DISPLAY): Qt takes its X11 plug-in unless the session type
+    // names Wayland, and then aborts. Wayland is the one that can work; a plug-in the
+    // user chose stays theirs.
+    if (!IsSet("QT_QPA_PLATFORM") && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY"))
+      qputenv("QT_QPA_PLATFORM", "wayland");
     ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  }
   QApplication::setQuitOnLastWindowClosed(true);
+  // The window is Russian whatever the user's locale, so Qt's own texts (the save
+  // dialog, the buttons of the boxes) are too: Qt's Russian translation, when installed
+  // (qt6-translations-l10n, which the package depends on). Without it they stay English.
+  qtTexts_ = std::make_unique<QTranslator>();
+  if (qtTexts_->load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(qtTexts_.get());
+  }
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -79,11 +101,30 @@ void QtPlatform::Show(FormPeer& mainForm) {
   window.activateWindow();
 }
 
+int QtPlatform::ErrorBoxMinimumWidth(const QString& caption) {
+  QFont title = QApplication::font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.25);
+  const QFontMetrics metrics(title);
+  return metrics.horizontalAdvance(caption) + 6 * metrics.height();
+}
+
 void QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  // A dialog to the window manager, transient for the window: QMessageBox's flags (a
+  // caption, the system menu and the close box) become Motif hints that allow no
+  // minimise and no maximise, as the system's message box has.
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                   QString::fromStdString(text), QMessageBox::Ok, MainWindow());
   // A message is never markup, whatever characters a file name brings into it.
   box.setTextFormat(Qt::PlainText);
+  // Wide enough for its caption beside the frame's icon and buttons: a box sized to a
+  // short message is narrower than its caption as a window manager draws it, bold and
+  // larger than the text of the window (openbox cut it to "Zorb… . 1.3.").
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(ErrorBoxMinimumWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
@@ -106,7 +147,16 @@ void QtPlatform::SetWaitCursor(bool on) {
   }
 }
 
-void QtPlatform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
+
+// The opener gets the file's absolute file:// address: a browser that is already
+// running resolves a relative name against its own folder, not ours, and takes a
+// name with a ':' or a leading '-' for something else.
+std::string QtPlatform::OpenerAddress(const std::string& file) {
+  const QString path = QDir::current().absoluteFilePath(QString::fromStdString(file));
+  return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
+}
+
+void QtPlatform::ShellOpen(const std::string& file) { ::ShellOpen(OpenerAddress(file)); }
 
 RegistryApi& QtPlatform::Registry() { return *registry_; }
 

@@ -8,6 +8,8 @@
 #include "platform/vcl/Platform.h"
 
 class QApplication;
+class QString;
+class QTranslator;
 class QWidget;
 
 class QtPlatform : public Platform {
@@ -34,10 +36,16 @@ class QtPlatform : public Platform {
   void Show(FormPeer& mainForm);
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // The error box's least width for `caption`: the caption in a bold title font a
+  // quarter larger than the window's text, and room for the frame's icon and buttons.
+  static int ErrorBoxMinimumWidth(const QString& caption);
   void CancelMouseCapture() override;
   bool RunSaveDialog(SaveDialogRequest& request) override;
   void SetWaitCursor(bool on) override;
   void ShellOpen(const std::string& file) override;
+  // What the opener is handed for `file`: its absolute file:// URL, against the current
+  // folder of the moment.
+  static std::string OpenerAddress(const std::string& file);
   RegistryApi& Registry() override;
 
   // The window the error box and the save dialog are modal over: the first form made,
@@ -49,6 +57,7 @@ class QtPlatform : public Platform {
   char programName_[7] = "zorbal";
   char* argv_[2] = {programName_, nullptr};
   std::unique_ptr<QApplication> ownApplication_;
+  std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<RegistryApi> registry_;
   QPointer<QWidget> mainWindow_;
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/rtl/Utf16.h"
+#include "platform/vcl/LabelBeside.h"
 #include "platform/vcl/win32/ControlPeers.h"
 
 namespace {
@@ -50,18 +51,30 @@ std::unique_ptr<Win32ControlPeer> Win32FormPeer::CreateControl(const TComponentD
                                                                const UiFont& font,
                                                                ControlEvents& events) {
   auto peer = MakeControlPeer(Handle(), design, nextControlId_++, font, events);
-  if (design.TabOrder >= 0) AddToTabOrder(peer->Handle(), design.TabOrder);
+  // Windows names a control that has no name of its own by the static text right before
+  // it in the window order: the label made just before it, when it stands beside it.
+  const HWND label =
+      previousHandle_ != nullptr && LabelNames(previous_, design) ? previousHandle_ : nullptr;
+  if (design.TabOrder >= 0) AddToTabOrder(peer->Handle(), design.TabOrder, label);
+  previous_ = design;
+  previousHandle_ = peer->Handle();
   return peer;
 }
 
-void Win32FormPeer::AddToTabOrder(HWND control, int tabOrder) {
+void Win32FormPeer::AddToTabOrder(HWND control, int tabOrder, HWND label) {
   // The dialog manager walks the children in z-order: put the control right behind the
-  // last one before it in the tab order, or first of all.
+  // last one before it in the tab order, or first of all. A label takes no focus, so
+  // standing in between changes nothing in the tab order.
   const auto next = std::upper_bound(
       tabOrder_.begin(), tabOrder_.end(), tabOrder,
       [](int order, const std::pair<int, HWND>& entry) { return order < entry.first; });
-  const HWND after = next == tabOrder_.begin() ? HWND_TOP : std::prev(next)->second;
-  SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  HWND after = next == tabOrder_.begin() ? HWND_TOP : std::prev(next)->second;
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  if (label != nullptr) {
+    SetWindowPos(label, after, 0, 0, 0, 0, kOrderOnly);
+    after = label;
+  }
+  SetWindowPos(control, after, 0, 0, 0, 0, kOrderOnly);
   tabOrder_.insert(next, {tabOrder, control});
 }
 

@@ -42,7 +42,9 @@ class Win32FormPeer final : public FormPeer, public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept override;
 
  private:
-  void AddToTabOrder(HWND control, int tabOrder);
+  // Puts `control` right behind the one before it in the tab order, with `label` (when
+  // there is one) directly in front of it.
+  void AddToTabOrder(HWND control, int tabOrder, HWND label);
   void RestoreFocus() noexcept;
   void Close() noexcept;
 
@@ -52,4 +54,6 @@ class Win32FormPeer final : public FormPeer, public Window {
   HWND focused_ = nullptr;  // the control that had the focus when the window was deactivated
   int nextControlId_;
   std::vector<std::pair<int, HWND>> tabOrder_;
+  TComponentDesign previous_{};  // the control made last, and its window
+  HWND previousHandle_ = nullptr;
 };

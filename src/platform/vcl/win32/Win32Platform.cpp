@@ -93,7 +93,20 @@ void Win32Platform::SetWaitCursor(bool on) {
   }
 }
 
-void Win32Platform::ShellOpen(const std::string& file) { ::ShellOpen(file); }
+// The shell gets the file's full path: what it starts (a browser already running, a
+// DDE server) has a current folder of its own.
+void Win32Platform::ShellOpen(const std::string& file) {
+  const std::wstring name = Widen(file);
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = size == 0 ? 0 : GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    ::ShellOpen(file);
+    return;
+  }
+  full.resize(length);
+  ::ShellOpen(Narrow(full));
+}
 
 RegistryApi& Win32Platform::Registry() { return *registry_; }
 

@@ -51,6 +51,8 @@ class CommandsTest : public QObject {
       Qt::WindowModality modality = Qt::NonModal;
       QWidget* owner = nullptr;
       QWidget* mouseGrabber = nullptr;
+      Qt::WindowFlags flags;
+      int width = 0;
     } seen;
     WhenModalShows answer([&seen](QWidget& modal) {
       auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -66,6 +68,8 @@ class CommandsTest : public QObject {
       seen.buttons = box->standardButtons();
       seen.modality = box->windowModality();
       seen.owner = box->parentWidget();
+      seen.flags = box->windowFlags();
+      seen.width = box->width();
       box->button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(create, Qt::LeftButton);
@@ -79,6 +83,13 @@ class CommandsTest : public QObject {
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.owner, &started_->Window());
     QCOMPARE(seen.mouseGrabber, nullptr);
+    // A dialog to the window manager, with no minimise or maximise box, and wide enough
+    // for its whole caption beside the frame's icon and close box.
+    QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY2(seen.width >= QtPlatform::ErrorBoxMinimumWidth(seen.caption),
+             qPrintable(QString::number(seen.width)));
     // The command ended at the failure; the window is still there to use.
     QVERIFY(!started_->Find<QPushButton>("Button4")->isEnabled());
     QVERIFY(started_->Platform().shellOpens.empty());

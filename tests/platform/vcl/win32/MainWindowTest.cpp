@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunningProgram.h"
@@ -169,6 +170,27 @@ TEST_F(MainWindowTest, ControlsHaveTheirKindsStylesAndTexts) {
         EXPECT_EQ(TextOf(WindowOf(Form1->Button5)), L"Подготовить для печати");
         EXPECT_EQ(TextOf(WindowOf(Form1->Label3)), L"Отдел (кафедра)");
       }});
+}
+
+// A screen reader names an edit box that has no name of its own by the static text right
+// before it in the window order: each label stands there, in front of its edit box.
+TEST_F(MainWindowTest, EachLabelDirectlyPrecedesTheEditBoxItNames) {
+  PlayWithProgram(platform_, {[] {
+                    const std::pair<const TControl*, const TControl*> pairs[] = {
+                        {Form1->Label1, Form1->Edit10}, {Form1->Label2, Form1->Edit9},
+                        {Form1->Label3, Form1->Edit8},  {Form1->Label4, Form1->Edit7},
+                        {Form1->Label5, Form1->Edit6},  {Form1->Label6, Form1->Edit4},
+                        {Form1->Label7, Form1->Edit5},  {Form1->Label8, Form1->Edit11},
+                    };
+                    for (const auto& [label, edit] : pairs) {
+                      SCOPED_TRACE(Narrow(TextOf(WindowOf(label))));
+                      const HWND before = GetWindow(WindowOf(edit), GW_HWNDPREV);
+                      EXPECT_EQ(before, WindowOf(label));
+                      wchar_t className[32] = {};
+                      GetClassNameW(before, className, 32);
+                      EXPECT_STREQ(className, L"Static");
+                    }
+                  }});
 }
 
 // What the user types is not cut at the edit control's default limit of 32767 characters.

@@ -1,0 +1,43 @@
+# CPack: `make package` runs it in the release tree (the Debian package) and in the
+# cross tree (the Windows zip); both land in build/packages/.
+set(CPACK_PACKAGE_NAME zorbal)
+set(CPACK_PACKAGE_VENDOR "The Zorbal developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "printable A4 title page of a report")
+set(CPACK_PACKAGE_CONTACT "${ZORBAL_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/packages)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME zorbal-${PROJECT_VERSION}-win32)
+  # One folder inside the zip, so that unpacking never scatters files.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZORBAL_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Zorbal makes the title page of a report or a piece of coursework: the\n"
+    "institution, the department, the name of the work, the performer, the\n"
+    "group, the checker, the city and the year are typed into one window, and\n"
+    "the page opens in the browser ready to print on an A4 sheet.\n"
+    ".\n"
+    "The package holds the window (zorbal) and a command that writes the same\n"
+    "page for fields given as JSON (zorbal-render).")
+  string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+  # The libraries come from dpkg-shlibdeps. Qt loads its platform plug-ins (X11 and
+  # Wayland) and its translations at run time, so no linker sees them: they are named here.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, qt6-translations-l10n, xdg-utils")
+  # The browser that shows the page and the fonts that the page names.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium, fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)

@@ -1,0 +1,83 @@
+// zorbal-render's JSON reader on any bytes. It returns fields or throws MalformedJson
+// (at an offset inside the text) or BadFields, and nothing else, and never faults. Fields
+// it read come back the same when written out as JSON and read again; each one's file-name
+// piece names no folder. Splitting into records stays inside the text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "tools/FieldNames.h"
+#include "tools/FieldsJson.h"
+#include "tools/OutputPattern.h"
+
+namespace {
+
+[[noreturn]] void Fault(const char* what) {
+  std::fprintf(stderr, "fieldsjson_fuzz: %s\n", what);
+  __builtin_trap();
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void CheckPiece(const std::string& value) {
+  const std::string piece = render::SafeNamePiece(value);
+  if (piece.empty() || piece.front() == '.' || piece == "..") Fault("a piece that names a folder");
+  for (const char c : piece) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) Fault("a separator left");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    const TTitlePageFields fields = render::ReadFields(text);
+    std::string again = "{";
+    for (const auto& [key, member] : render::kTextFields) {
+      again += Quoted(std::string(key)) + ":" + Quoted(fields.*member) + ",";
+      CheckPiece(fields.*member);
+    }
+    again += std::string("\"VariantOn\":") + (fields.VariantOn ? "true" : "false") + "}";
+    const TTitlePageFields reread = render::ReadFields(again);
+    for (const auto& [key, member] : render::kTextFields) {
+      if (reread.*member != fields.*member) Fault("a field changed on the way round");
+    }
+    if (reread.VariantOn != fields.VariantOn) Fault("VariantOn changed on the way round");
+  } catch (const render::MalformedJson& e) {
+    if (e.offset > size) Fault("a malformed offset past the end");
+  } catch (const render::BadFields&) {
+  }
+
+  (void)render::ShapeOf(text);
+  const auto inside = [&](std::size_t offset, std::string_view record) {
+    if (offset > size || record.size() > size - offset) Fault("a record outside the text");
+    if (record.data() != text.data() + offset) Fault("a record not where it says");
+  };
+  try {
+    render::ForEachElement(text, inside);
+  } catch (const render::MalformedJson& e) {
+    if (e.offset > size) Fault("a malformed offset past the end");
+  }
+  render::ForEachLine(text, inside);
+  return 0;
+}

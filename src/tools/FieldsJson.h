@@ -1,0 +1,50 @@
+#pragma once
+// zorbal-render's input: title-page fields as JSON (RFC 8259, UTF-8). One object, an array
+// of objects, or JSON Lines (one object a line). A reader of our own rather than a JSON
+// library's document: the fields are the only thing read, and a field's string is decoded
+// once, straight into its place, so a 10 MB field costs its own size and no more.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "titlepage/TitlePage.h"
+
+namespace render {
+
+// The input is not JSON: `offset` is the byte (0-based) where reading stopped.
+struct MalformedJson {
+  std::size_t offset;
+};
+
+// The input is JSON but not fields: what is wrong, for the user.
+struct BadFields {
+  std::string message;
+};
+
+// Reads one JSON object of fields from the whole of `text`. Keys are the field names;
+// VariantOn is a boolean; a missing key is an empty field. Throws MalformedJson when
+// the text is not one JSON value, BadFields when it is not one object of fields (an
+// unknown key, a value of the wrong type). Malformed JSON anywhere wins over bad fields.
+TTitlePageFields ReadFields(std::string_view text);
+
+// What the whole input is.
+enum class InputShape { Object, Array, Lines };
+
+// Object: one JSON value that is not an array (ReadFields says what is wrong with it).
+// Array: one JSON array. Lines: the first non-blank line is a whole JSON value of its own
+// and another non-blank line follows.
+InputShape ShapeOf(std::string_view text);
+
+// Calls `record(offset, text)` for each element of the JSON array that is the whole of
+// `text`, in order, with the element's own text and where it starts. Throws MalformedJson
+// (before any call) when `text` is not one well-formed JSON array.
+void ForEachElement(std::string_view text,
+                    const std::function<void(std::size_t, std::string_view)>& record);
+
+// Calls `record(offset, text)` for each non-blank line of `text` (its line end left out).
+void ForEachLine(std::string_view text,
+                 const std::function<void(std::size_t, std::string_view)>& record);
+
+}  // namespace render

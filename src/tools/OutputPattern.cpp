@@ -1,0 +1,110 @@
+#include "tools/OutputPattern.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+#include "tools/FieldNames.h"
+
+namespace render {
+namespace {
+
+bool Unsafe(unsigned char c) {
+  return c < 0x20 || c == 0x7F ||
+         std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool IsDeviceName(std::string_view stem) {
+  std::string upper(stem);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
+}  // namespace
+
+std::string SafeNamePiece(std::string_view value) {
+  if (value.empty()) return "_";
+  std::string piece;
+  piece.reserve(value.size() + 1);
+  for (const char c : value) piece.push_back(Unsafe(static_cast<unsigned char>(c)) ? '_' : c);
+  if (piece.front() == '.') piece.front() = '_';
+  for (auto it = piece.rbegin(); it != piece.rend() && (*it == '.' || *it == ' '); ++it) *it = '_';
+  const std::string_view stem = std::string_view(piece).substr(0, piece.find('.'));
+  if (IsDeviceName(stem.substr(0, stem.find_last_not_of(' ') + 1))) piece.insert(0, "_");
+  return piece;
+}
+
+OutputPattern::OutputPattern(std::string_view pattern) {
+  std::string fixed;
+  const auto endFixed = [&] {
+    if (!fixed.empty()) pieces_.push_back({std::move(fixed)});
+    fixed.clear();
+  };
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '}') {
+      if (i + 1 < pattern.size() && pattern[i + 1] == '}') {
+        fixed.push_back('}');
+        ++i;
+        continue;
+      }
+      throw std::invalid_argument("a lone '}' in the output name (write '}}' for one)");
+    }
+    if (c != '{') {
+      fixed.push_back(c);
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
+      fixed.push_back('{');
+      ++i;
+      continue;
+    }
+    const std::size_t close = pattern.find('}', i);
+    if (close == std::string_view::npos) {
+      throw std::invalid_argument("an unclosed '{' in the output name (write '{{' for one)");
+    }
+    const std::string_view name = pattern.substr(i + 1, close - i - 1);
+    endFixed();
+    if (name == "#") {
+      pieces_.push_back({{}, nullptr, true});
+    } else {
+      const auto* field = std::find_if(std::begin(kTextFields), std::end(kTextFields),
+                                       [name](const auto& entry) { return entry.first == name; });
+      if (field == std::end(kTextFields)) {
+        throw std::invalid_argument("no field {" + std::string(name) +
+                                    "} for the output name: the names are the text fields' "
+                                    "keys, and {#} is the record's number");
+      }
+      pieces_.push_back({{}, field->second});
+    }
+    i = close;
+  }
+  endFixed();
+}
+
+bool OutputPattern::HasPlaceholder() const {
+  return std::any_of(pieces_.begin(), pieces_.end(),
+                     [](const Piece& piece) { return piece.field != nullptr || piece.number; });
+}
+
+std::string OutputPattern::NameFor(const TTitlePageFields& fields, std::size_t number) const {
+  std::string name;
+  for (const Piece& piece : pieces_) {
+    if (piece.number) {
+      name += std::to_string(number);
+    } else if (piece.field) {
+      name += SafeNamePiece(fields.*piece.field);
+    } else {
+      name += piece.text;
+    }
+  }
+  return name;
+}
+
+}  // namespace render

@@ -1,0 +1,134 @@
+#include "tools/RenderInput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+
+#include "platform/rtl/Utf16.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace render {
+namespace {
+
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+int OpenForReading(const std::string& path) {
+  return _wopen(Widen(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+int Status(int fd, FileStatus& status) { return _fstat64(fd, &status); }
+long long ReadSome(int fd, char* buffer, std::size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+void CloseFile(int fd) { _close(fd); }
+bool IsRegular(const FileStatus& status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
+#else
+using FileStatus = struct stat;
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+int Status(int fd, FileStatus& status) { return fstat(fd, &status); }
+long long ReadSome(int fd, char* buffer, std::size_t size) { return read(fd, buffer, size); }
+void CloseFile(int fd) { close(fd); }
+bool IsRegular(const FileStatus& status) { return S_ISREG(status.st_mode); }
+#endif
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+std::string MiB(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+class Input {
+ public:
+  Input(const std::string& path, const std::string& name) : name_(name) {
+    fd_ = path == "-" ? 0 : OpenForReading(path);
+    if (fd_ < 0) Fail(errno);
+  }
+  ~Input() {
+    if (fd_ > 0) CloseFile(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  [[noreturn]] void Fail(int error) const { throw InputError{name_ + ": " + std::strerror(error)}; }
+  [[noreturn]] void TooLarge(std::size_t limit) const {
+    throw InputError{name_ + ": larger than " + MiB(limit) + ", which is more than any fields"};
+  }
+
+  // The size of a regular file, or -1 for anything else.
+  long long RegularSize() const {
+    FileStatus status{};
+    if (Status(fd_, status) != 0 || !IsRegular(status)) return -1;
+    return static_cast<long long>(status.st_size);
+  }
+
+  // Reads up to `size` bytes into `buffer`; fewer only at the end of the input.
+  std::size_t Fill(char* buffer, std::size_t size) const {
+    std::size_t done = 0;
+    while (done < size) {
+      const long long got = ReadSome(fd_, buffer + done, size - done);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno);
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string ReadInput(const std::string& path, const std::string& name, std::size_t limit) {
+  Input input(path, name);
+  std::string bytes;
+  const long long size = input.RegularSize();
+  if (size >= 0) {
+    if (static_cast<unsigned long long>(size) > limit) input.TooLarge(limit);
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(input.Fill(bytes.data(), bytes.size()));
+    // The usual end: the file is as large as it said. Only a file that grew meanwhile
+    // reads on, by the rule for pipes.
+    char more = 0;
+    if (bytes.size() < static_cast<std::size_t>(size) || input.Fill(&more, 1) == 0) return bytes;
+    bytes.push_back(more);
+  }
+  // A pipe, a terminal or a device; or a file that grew while it was read.
+  for (;;) {
+    const std::size_t before = bytes.size();
+    bytes.resize(before + kChunk);
+    const std::size_t got = input.Fill(bytes.data() + before, kChunk);
+    bytes.resize(before + got);
+    if (bytes.size() > limit) input.TooLarge(limit);
+    if (std::memchr(bytes.data() + before, '\0', got) != nullptr || got < kChunk) return bytes;
+  }
+}
+
+std::string_view JsonText(std::string_view bytes, const std::string& name) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                     (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'));
+  if (utf16) {
+    throw InputError{name +
+                     ": UTF-16 text; zorbal-render reads UTF-8 (iconv -f UTF-16 -t "
+                     "UTF-8 converts it)"};
+  }
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) {
+    throw InputError{name + ": a NUL byte at offset " + std::to_string(nul) +
+                     ": not UTF-8 JSON text"};
+  }
+  return bytes;
+}
+
+}  // namespace render
