@@ -30,8 +30,8 @@ struct TestRegistry::Backend {
     api.reset();  // its handle on the root goes first
     RegDeleteTreeW(HKEY_CURRENT_USER, Wide(root).c_str());
     RegDeleteKeyW(HKEY_CURRENT_USER, Wide(root).c_str());
-    // Goes only once no other test's key is left in it.
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"software\\ZorbalTests");
+    // software\ZorbalTests itself stays: the tests of other processes make their keys in it
+    // at the same moment, and it lives only in the test prefix.
   }
   std::string root;
   std::unique_ptr<Win32RegistryApi> api;
