@@ -17,6 +17,7 @@
 #include "titlepage/TitlePage.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -115,6 +116,22 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
   EXPECT_EQ(has("--no-sandbox"), ::geteuid() == 0) << "no sandbox only as root";
 #endif
 }
+
+#ifndef _WIN32
+// A saved PDF is a file of the user's, readable as the HTML copy beside it is, not the
+// private mode of the settings file that the same replace primitive writes.
+TEST_F(PdfWriter, ThePdfGetsTheModeOfAnyNewFileOfTheUser) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const std::string target = folder_.file("отчёт.pdf");
+  const mode_t previous = ::umask(027);
+  const std::string failure = Failure(target, StandIn());
+  ::umask(previous);
+  ASSERT_EQ(failure, "");
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+#endif
 
 // Paths with blanks and Cyrillic letters, for the browser itself and for the target,
 // reach it as whole arguments: an argument vector, and on Windows a command line quoted

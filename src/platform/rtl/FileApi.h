@@ -36,6 +36,9 @@ int Close(NativeHandle handle);
 #ifndef _WIN32
 // The Windows error code that the failure `error` (an errno value) gives there.
 int WindowsCodeOf(int error);
+// The same for a failure on `path`: a missing file (ENOENT) is 3 when it is the folder
+// that is missing, as Windows tells the two apart.
+int WindowsCodeOf(int error, const std::string& path);
 #endif
 
 }  // namespace file_api

@@ -105,6 +105,10 @@ int Lock(int fd, Access access) {
 
 int WindowsCodeOf(int error) { return CodeFromErrno(error); }
 
+int WindowsCodeOf(int error, const std::string& path) {
+  return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);
+}
+
 int Open(const std::string& path, Access access, NativeHandle& handle) {
   // Windows knows no empty name; ENOENT would make it "File not found".
   if (path.empty()) return 3;

@@ -106,6 +106,7 @@ TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {
   EXPECT_FALSE(replacement.Begin(target_));
   EXPECT_EQ(replacement.ErrorText().rfind(target_ + ": ", 0), 0u) << replacement.ErrorText();
   EXPECT_NE(replacement.ErrorCode(), 0);
+  EXPECT_EQ(replacement.WindowsCode(), 5) << "access denied";
   SetReadOnly(Native(target_), false);
   EXPECT_EQ(ReadBytes(Native(target_)), "kept");
   EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
@@ -116,6 +117,7 @@ TEST_F(FileReplacementTest, AMissingFolderIsNamedInTheFailure) {
   FileReplacement replacement;
   EXPECT_FALSE(replacement.Begin(folder + "/file.pdf"));
   EXPECT_EQ(replacement.ErrorText().rfind(folder + ": ", 0), 0u) << replacement.ErrorText();
+  EXPECT_EQ(replacement.WindowsCode(), 3) << "path not found, as CreateFile says it";
   EXPECT_FALSE(replacement.Commit());
 }
 
@@ -139,6 +141,19 @@ TEST_F(FileReplacementTest, TheNewFileIsPrivateAndALinkStaysALink) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "new");
   EXPECT_EQ(Mode(real), 0600u);
+}
+
+// A file of the user's (a saved PDF) gets what any new file gets: the umask decides.
+TEST_F(FileReplacementTest, AUserDefaultFileTakesTheUmaskAsANewFileDoes) {
+  for (const mode_t mask : {022u, 077u, 002u}) {
+    const mode_t previous = ::umask(mask);
+    FileReplacement replacement;
+    const bool begun = replacement.Begin(target_, FileReplacement::Permissions::UserDefault);
+    ::umask(previous);
+    ASSERT_TRUE(begun) << replacement.ErrorText();
+    ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+    EXPECT_EQ(Mode(target_), 0666u & ~mask) << "umask " << std::oct << mask;
+  }
 }
 #endif
 
