@@ -15,13 +15,7 @@
 
 namespace {
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+using file_api::OpenRetrying;
 
 // The file a replace must rename onto: the target of a symbolic link, also of one
 // whose target does not exist yet.

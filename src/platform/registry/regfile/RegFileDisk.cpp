@@ -14,19 +14,14 @@
 
 #include <thread>
 
+#include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 
 namespace {
 
-std::string Reason(const std::string& path, int error) { return path + ": " + strerror(error); }
+using file_api::OpenRetrying;
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+std::string Reason(const std::string& path, int error) { return path + ": " + strerror(error); }
 
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
