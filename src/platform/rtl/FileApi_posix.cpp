@@ -105,16 +105,16 @@ int Lock(int fd, Access access) {
 
 int WindowsCodeOf(int error) { return CodeFromErrno(error); }
 
+int WindowsCodeOf(int error, const std::string& path) {
+  return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);
+}
+
 int OpenRetrying(const char* path, int flags, unsigned mode) {
   int fd;
   do {
     fd = ::open(path, flags | O_CLOEXEC, static_cast<mode_t>(mode));
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-int WindowsCodeOf(int error, const std::string& path) {
-  return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);
 }
 
 int Open(const std::string& path, Access access, NativeHandle& handle) {
