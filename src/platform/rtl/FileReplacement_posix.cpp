@@ -3,11 +3,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <random>
 
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
@@ -39,11 +38,12 @@ bool ReadOnly(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-// Six characters of a name that no other copy picks at the same moment.
-std::string RandomSuffix(std::random_device& random) {
+// Six characters that no one can guess ahead, so that nobody can take the names first
+// (arc4random cannot fail, unlike a device that a sandbox may hide).
+std::string RandomSuffix() {
   static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix;
-  for (unsigned bits = random(), i = 0; i < 6; ++i, bits /= 36) suffix += kDigits[bits % 36];
+  for (int i = 0; i < 6; ++i) suffix += kDigits[::arc4random_uniform(36)];
   return suffix;
 }
 
@@ -92,9 +92,8 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
   const mode_t mode = permissions == Permissions::OwnerOnly ? 0600 : 0666;
   // A unique name: a temporary left by a copy that was killed, or anything else that
   // happens to stand beside the target, never stands in the way (O_EXCL).
-  std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target_ + ".tmp-" + RandomSuffix(random);
+    std::string candidate = target_ + ".tmp-" + RandomSuffix();
     const int fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
     if (fd >= 0) {
       handle_ = fd;
