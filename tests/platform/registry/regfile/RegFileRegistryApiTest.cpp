@@ -632,7 +632,7 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-TEST(StorePathTest, FollowsTheXdgConfigFolder) {
+TEST(RegFilePathTest, FollowsTheXdgConfigFolder) {
   struct Case {
     const char* config;
     const char* home;
