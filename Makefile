@@ -54,9 +54,9 @@ bench: deps-bench
 	  build/win32/bench/win32/zorbal-startup-floor.exe
 
 fuzz: deps-fuzz
-	@cmake --preset linux-fuzz -DLINECOPY_FUZZ_SECONDS=$(FUZZ_SECONDS) -DREGSTORE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	@cmake --preset linux-fuzz -DLINECOPY_FUZZ_SECONDS=$(FUZZ_SECONDS) -DREGFILE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-linecopy-fuzz
-	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regstore-fuzz
+	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regfile-fuzz
 
 # The Debian package from the release tree and the Windows zip from the cross tree, both
 # into build/packages/.

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "Scratch.h"
-#include "TypicalFields.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
+#include "support/TypicalFields.h"
 #include "titlepage/TitlePage.h"
+
+using testing_support::TypicalFields;
 
 namespace fs = std::filesystem;
 

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "Scratch.h"
-#include "TypicalFields.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
 #include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/Process.h"
 #include "platform/rtl/StringTextOutput.h"
+#include "support/TypicalFields.h"
 #include "titlepage/TitlePage.h"
+
+using testing_support::TypicalFields;
 
 namespace {
 

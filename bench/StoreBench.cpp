@@ -1,4 +1,4 @@
-// The settings key's two steps against the Linux store. The store step (open, eleven
+// The settings key's two steps against the Linux settings file. The store step (open, eleven
 // texts, three indexes, close) is what closing the window costs; its floor is the least
 // a program can do to replace the same file safely: write a temporary file, fsync it,
 // rename it over the file and fsync the folder. The load step reads the file once.
@@ -13,7 +13,7 @@
 
 #include "Scratch.h"
 #include "platform/registry/TRegistry.h"
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ using Clock = std::chrono::steady_clock;
 // its total over the replaces' total.
 void BM_StoreStep(benchmark::State& state) {
   Scratch scratch;
-  const std::string store = scratch.file("registry.reg");
+  const std::string file = scratch.file("registry.reg");
   const std::string floorFile = scratch.file("floor.reg");
-  StoreRegistryApi api(store);
+  RegFileRegistryApi api(file);
   StoreStep(api, 0);
-  const std::string bytes = ReadWhole(store);
+  const std::string bytes = ReadWhole(file);
 
   double storeSeconds = 0, floorSeconds = 0;
   int round = 1;
@@ -93,7 +93,7 @@ BENCHMARK(BM_StoreStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep(benchmark::State& state) {
   Scratch scratch;
-  StoreRegistryApi api(scratch.file("registry.reg"));
+  RegFileRegistryApi api(scratch.file("registry.reg"));
   StoreStep(api, 0);
   for (auto _ : state) {
     TRegistry registry(api);

@@ -2,9 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TypicalFields.h"
 #include "platform/rtl/StringTextOutput.h"
+#include "support/TypicalFields.h"
 #include "titlepage/TitlePage.h"
+
+using testing_support::TypicalFields;
 
 namespace {
 

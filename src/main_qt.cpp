@@ -5,8 +5,8 @@
 
 #include "StartOptions.h"
 #include "Zorbal.h"
-#include "platform/registry/store/StorePath.h"
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFilePath.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 #include "platform/vcl/qt/MenuWorkFolder.h"
 #include "platform/vcl/qt/QtPlatform.h"
 
@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.fromMenu) EnterMenuWorkFolder();
-  QtPlatform platform(std::make_unique<StoreRegistryApi>(DefaultStorePath()));
+  QtPlatform platform(std::make_unique<RegFileRegistryApi>(DefaultRegFilePath()));
   return RunZorbal(platform);
 }

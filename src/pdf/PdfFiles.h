@@ -1,5 +1,6 @@
 #pragma once
-// Internal: the few file-system steps of the PDF writer that differ by platform.
+// Internal: the few file-system steps of the PDF writer that differ by platform. The
+// target itself is replaced by the shared primitive (platform/rtl/FileReplacement.h).
 // Bodies: PdfFiles_posix.cpp, PdfFiles_win32.cpp.
 
 #include <string>
@@ -12,13 +13,8 @@ namespace pdf_files {
 std::string MakePrivateFolder();
 // Removes a folder and everything in it; failures are ignored.
 void RemoveAll(const std::string& path);
-// Removes a file; failures are ignored.
-void Remove(const std::string& path);
-// Writes `bytes` to a new file (flushed to disk); 0 or the Windows error code.
+// Writes `bytes` to a new file; 0 or the Windows error code.
 int WriteNew(const std::string& path, const std::string& bytes);
-// Moves `from` over `to` in one step (same folder); 0 or the Windows error code. A
-// read-only `to` is refused with 5 here as on Windows, even where the folder would allow it.
-int RenameOver(const std::string& from, const std::string& to);
 // The size and first bytes of a file; size -1 when it cannot be read.
 struct Head {
   long long size = -1;

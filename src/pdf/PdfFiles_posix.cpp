@@ -15,24 +15,6 @@
 
 namespace pdf_files {
 
-namespace {
-
-// Flushes a file or folder to disk; a failure to flush is not the user's to hear about.
-void Sync(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 std::string MakePrivateFolder() {
   std::error_code error;
   std::filesystem::path base = std::filesystem::temp_directory_path(error);
@@ -48,25 +30,12 @@ void RemoveAll(const std::string& path) {
   std::filesystem::remove_all(path, error);
 }
 
-void Remove(const std::string& path) { ::unlink(path.c_str()); }
-
 int WriteNew(const std::string& path, const std::string& bytes) {
   file_api::NativeHandle handle = file_api::kNoHandle;
   if (const int code = file_api::Open(path, file_api::Access::Write, handle)) return code;
   const int written = file_api::Write(handle, bytes.data(), bytes.size());
   const int closed = file_api::Close(handle);
   return written ? written : closed;
-}
-
-int RenameOver(const std::string& from, const std::string& to) {
-  // The folder would let a rename replace a file that its owner made read-only, or that
-  // belongs to someone else; Windows refuses both, and so does the HTML save.
-  if (::access(to.c_str(), F_OK) == 0 && ::access(to.c_str(), W_OK) != 0)
-    return file_api::WindowsCodeOf(errno);
-  Sync(from, O_RDONLY);
-  if (::rename(from.c_str(), to.c_str()) != 0) return file_api::WindowsCodeOf(errno);
-  Sync(FolderOf(to), O_RDONLY | O_DIRECTORY);
-  return 0;
 }
 
 Head ReadHead(const std::string& path, std::size_t count) {

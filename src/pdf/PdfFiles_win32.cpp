@@ -43,8 +43,6 @@ void RemoveAll(const std::string& path) {
   std::filesystem::remove_all(std::filesystem::path(text), error);
 }
 
-void Remove(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
-
 int WriteNew(const std::string& path, const std::string& bytes) {
   const ClosedAtEnd file{CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
@@ -53,19 +51,6 @@ int WriteNew(const std::string& path, const std::string& bytes) {
   if (!WriteFile(file.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
     return static_cast<int>(GetLastError());
   return written == bytes.size() ? 0 : ERROR_DISK_FULL;
-}
-
-int RenameOver(const std::string& from, const std::string& to) {
-  // Windows refuses to replace a read-only file with 5; said here as well, so that it
-  // holds wherever the call's own check is missing (Wine has none).
-  const std::wstring target = Widen(to);
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    return ERROR_ACCESS_DENIED;
-  if (!MoveFileExW(Widen(from).c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return static_cast<int>(GetLastError());
-  return 0;
 }
 
 Head ReadHead(const std::string& path, std::size_t count) {

@@ -15,8 +15,8 @@
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
 #include "pdf/PrintSheet.h"
-#include "pdf/ReplaceTarget.h"
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/Process.h"
@@ -123,31 +123,39 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
   if (const int code = pdf_files::WriteNew(page, WithPrintSheet(document))) RaiseInOutError(code);
   const auto said = [&log] { return FirstSayingLine(pdf_files::ReadHead(log, kOutputRead).bytes); };
 
-  const bool written = ReplaceTarget(
-      target,
-      [&](const std::string& output) {
-        ProcessOptions run;
-        run.outputFile = log;
-        run.timeLimit = options.timeLimit;
-        run.environment = pdf_files::BrowserEnvironment(folder.File("home"));
-        const ProcessResult result =
-            RunProcess(BrowserArguments(*browser, folder.File("profile"), output, page), run);
-        switch (result.ending) {
-          case ProcessResult::Ending::NotStarted:
-            throw EPdfError(pdf_messages::NotStarted(*browser, result.code));
-          case ProcessResult::Ending::TimedOut:
-            throw EPdfError(pdf_messages::TimedOut(options.timeLimit));
-          case ProcessResult::Ending::Signalled:
-            throw EPdfError(pdf_messages::Killed(result.code, said()));
-          case ProcessResult::Ending::Exited:
-            if (result.code != 0) throw EPdfError(pdf_messages::Failed(result.code, said()));
-            break;
-          case ProcessResult::Ending::LeftRunning:
-            break;
-        }
-      },
-      &IsWholePdf);
-  if (!written) throw EPdfError(pdf_messages::NothingWritten(said()));
+  // The browser prints to a temporary file beside the target, and only a whole PDF is
+  // renamed over it; on every other path the temporary goes with `replacement`. Made
+  // first: a folder that is gone or closed to us, or a read-only target, is told before
+  // the browser runs, with the code the HTML save gives for it. A saved PDF is a file
+  // of the user's like the HTML copy, not a private one.
+  FileReplacement replacement;
+  if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault))
+    RaiseInOutError(replacement.WindowsCode());
+  // The browser writes the temporary by its path; our handle would stand in its way.
+  replacement.ReleaseHandle();
+  const std::string& output = replacement.TemporaryPath();
+
+  ProcessOptions run;
+  run.outputFile = log;
+  run.timeLimit = options.timeLimit;
+  run.environment = pdf_files::BrowserEnvironment(folder.File("home"));
+  const ProcessResult result =
+      RunProcess(BrowserArguments(*browser, folder.File("profile"), output, page), run);
+  switch (result.ending) {
+    case ProcessResult::Ending::NotStarted:
+      throw EPdfError(pdf_messages::NotStarted(*browser, result.code));
+    case ProcessResult::Ending::TimedOut:
+      throw EPdfError(pdf_messages::TimedOut(options.timeLimit));
+    case ProcessResult::Ending::Signalled:
+      throw EPdfError(pdf_messages::Killed(result.code, said()));
+    case ProcessResult::Ending::Exited:
+      if (result.code != 0) throw EPdfError(pdf_messages::Failed(result.code, said()));
+      break;
+    case ProcessResult::Ending::LeftRunning:
+      break;
+  }
+  if (!IsWholePdf(output)) throw EPdfError(pdf_messages::NothingWritten(said()));
+  if (!replacement.Commit()) RaiseInOutError(replacement.WindowsCode());
 }
 
 void WritePdfOfFile(const std::string& source, const std::string& target,

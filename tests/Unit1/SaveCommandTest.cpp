@@ -21,15 +21,10 @@ namespace fs = std::filesystem;
 using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
+using testing_support::Utf8;
 using testing_support::WriteBytes;
 
 namespace {
-
-// A path as the program's own calls take it.
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 class SaveCommand : public Form1Window {
  protected:

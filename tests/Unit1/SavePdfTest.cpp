@@ -18,17 +18,13 @@ using testing_support::ReadStandInRecord;
 using testing_support::ScopedEnvironment;
 using testing_support::StandInBrowser;
 using testing_support::TempDir;
+using testing_support::Utf8;
 using testing_support::WriteBytes;
 
 namespace {
 
 constexpr int kHtmlType = 1;
 constexpr int kPdfType = 2;
-
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 class SavePdf : public Form1Window {
  protected:

@@ -18,12 +18,14 @@
 #include "platform/rtl/StringTextOutput.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
+#include "support/TypicalFields.h"
 #include "titlepage/TitlePage.h"
 
 namespace {
 
 using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
+using testing_support::TypicalFields;
 
 // What a poppler tool prints for the file (the tool is run without a shell in between).
 std::string Poppler(const std::vector<std::string>& arguments) {
@@ -46,26 +48,6 @@ std::string WithoutBlanks(std::string text) {
   return text;
 }
 
-TTitlePageFields Typical() {
-  TTitlePageFields f;
-  f.Heading = "Министерство образования и науки";
-  f.Institution = "Московский государственный университет";
-  f.Department = "Кафедра вычислительной техники";
-  f.WorkName = "Отчёт по лабораторной работе №3";
-  f.Note = "по курсу «Программирование»";
-  f.PerformerRole = "Выполнил:";
-  f.Performer = "Иванов И. И.";
-  f.GroupRole = "Группа:";
-  f.Group = "ИВТ-21";
-  f.CheckerRole = "Проверила:";
-  f.Checker = "Петрова П. П.";
-  f.City = "Москва";
-  f.Year = "2024";
-  f.VariantOn = true;
-  f.Variant = "7";
-  return f;
-}
-
 struct Page {
   const char* name;
   TTitlePageFields fields;
@@ -74,17 +56,18 @@ struct Page {
 };
 
 Page Typically() {
-  return {"Typical",
-          Typical(),
-          {"Министерство образования и науки", "Московский государственный университет",
-           "Кафедра вычислительной техники", "Отчёт по лабораторной работе №3",
-           "по курсу «Программирование»", "ВАРИАНТ 7", "Выполнил: Иванов И. И.", "Группа: ИВТ-21",
-           "Проверила: Петрова П. П.", "Москва", "2024"},
-          {}};
+  return {
+      "Typical",
+      TypicalFields(),
+      {"Министерство образования и науки Российской Федерации",
+       "Московский государственный технический университет", "Кафедра вычислительной техники",
+       "Отчёт по лабораторной работе №3", "по курсу «Программирование»", "ВАРИАНТ 7",
+       "Выполнил: Иванов И. И.", "Группа: ИВТ-21", "Проверила: Петрова П. П.", "Москва", "2024"},
+      {}};
 }
 
 Page WithMarkupAndCharactersBeyond1251() {
-  TTitlePageFields f = Typical();
+  TTitlePageFields f = TypicalFields();
   // The fields reach the document as typed, markup and all: the PDF shows what the
   // browser shows, the tags as formatting and the characters that Windows-1251 lacks
   // (written as references) as themselves.
@@ -93,13 +76,13 @@ Page WithMarkupAndCharactersBeyond1251() {
   f.Performer = "Łukasz Żółć";
   return {"MarkupAndBeyond1251",
           f,
-          {"Министерство образования и науки", "Анализ данных & \"кавычки\" a < b", "Σ ∫ ≈ ✓ €",
-           "Выполнил: Łukasz Żółć", "Москва"},
+          {"Министерство образования и науки Российской Федерации",
+           "Анализ данных & \"кавычки\" a < b", "Σ ∫ ≈ ✓ €", "Выполнил: Łukasz Żółć", "Москва"},
           {"<b>"}};
 }
 
 Page WithoutVariant() {
-  TTitlePageFields f = Typical();
+  TTitlePageFields f = TypicalFields();
   f.VariantOn = false;
   f.Variant = "7";
   return {"VariantOff",

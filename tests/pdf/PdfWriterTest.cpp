@@ -17,11 +17,14 @@
 #include "titlepage/TitlePage.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing_support::NamesIn;
+using testing_support::PathOf;
 using testing_support::PermissionsIgnored;
 using testing_support::ProcessGone;
 using testing_support::ReadBytes;
@@ -30,13 +33,10 @@ using testing_support::ScopedEnvironment;
 using testing_support::SetReadOnly;
 using testing_support::StandInBrowser;
 using testing_support::TempDir;
+using testing_support::Utf8;
 using testing_support::WriteBytes;
 
 namespace {
-
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 std::string Document() {
   TTitlePageFields fields;
@@ -45,16 +45,6 @@ std::string Document() {
   StringTextOutput out;
   WriteTitlePage(fields, out);
   return out.Bytes();
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::u8string name = entry.path().filename().u8string();
-    names.emplace_back(name.begin(), name.end());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class PdfWriter : public testing::Test {
@@ -88,7 +78,7 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
   ASSERT_EQ(Failure(target, StandIn()), "");
 
   EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
   EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Document()));
 
   const auto run = ReadStandInRecord(record_);
@@ -116,6 +106,22 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
 #endif
 }
 
+#ifndef _WIN32
+// A saved PDF is a file of the user's, readable as the HTML copy beside it is, not the
+// private mode of the settings file that the same replace primitive writes.
+TEST_F(PdfWriter, ThePdfGetsTheModeOfAnyNewFileOfTheUser) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const std::string target = folder_.file("отчёт.pdf");
+  const mode_t previous = ::umask(027);
+  const std::string failure = Failure(target, StandIn());
+  ::umask(previous);
+  ASSERT_EQ(failure, "");
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+#endif
+
 // Paths with blanks and Cyrillic letters, for the browser itself and for the target,
 // reach it as whole arguments: an argument vector, and on Windows a command line quoted
 // for the program's own parser.
@@ -129,8 +135,7 @@ TEST_F(PdfWriter, ABrowserAndATargetInFoldersWithBlanksAndCyrillicGetWholeArgume
   fs::create_directory(folder_.path() / u8"мой отчёт");
   const std::string target = folder_.file("мой отчёт/титульный лист.pdf");
   PdfOptions options;
-  const std::u8string browser = copy.u8string();
-  options.browser = std::string(browser.begin(), browser.end());
+  options.browser = Utf8(copy);
 
   ASSERT_EQ(Failure(target, options), "");
 
@@ -191,7 +196,8 @@ TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
     EXPECT_FALSE(fs::exists(PathOf(target).parent_path()));
   } else {
     EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
-    EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"копия.pdf"}) << "no temporary left";
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"копия.pdf"})
+        << "no temporary left";
   }
   if (hangs) {
     const auto run = ReadStandInRecord(record_);

@@ -380,12 +380,12 @@ TEST(StoredSettings, AWriteRefusedPartWayKeepsWhatWasWrittenAndLeavesTheRestAsIt
 }
 
 #ifndef _WIN32
-// The store's folder made read-only: the real failure of the settings store, not a fake.
-TEST(StoredSettings, AStoreFolderThatCannotBeWrittenFailsTheCloseAtMainTwiceThenLetsItEnd) {
+// The settings file's folder made read-only: the real failure of the settings file, not a fake.
+TEST(StoredSettings, ASettingsFolderThatCannotBeWrittenFailsTheCloseAtMainTwiceThenLetsItEnd) {
   if (geteuid() == 0) GTEST_SKIP() << "runs as root, which writes into read-only folders";
   TestRegistry registry;
   PutStoredRun(registry);
-  SetReadOnly(registry.StoreFolder(), true);
+  SetReadOnly(registry.RegFileFolder(), true);
 
   const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
     EXPECT_EQ(s.Form().Edit10->Text(), SampleText(FieldsInLoadOrder()[12]));
@@ -393,7 +393,7 @@ TEST(StoredSettings, AStoreFolderThatCannotBeWrittenFailsTheCloseAtMainTwiceThen
     EXPECT_FALSE(s.Close());
     EXPECT_TRUE(s.Close());
   });
-  SetReadOnly(registry.StoreFolder(), false);
+  SetReadOnly(registry.RegFileFolder(), false);
 
   ASSERT_EQ(run.Errors.size(), 2u);
   EXPECT_EQ(FirstLine(run.Errors[0]), "Failed to set data for 'Main'");
@@ -403,11 +403,11 @@ TEST(StoredSettings, AStoreFolderThatCannotBeWrittenFailsTheCloseAtMainTwiceThen
 
 // The settings file made read-only by its owner: refused like a folder that cannot be
 // written, and left as it is rather than replaced by a writable one.
-TEST(StoredSettings, AReadOnlyStoreFileFailsTheCloseAtMainTwiceAndIsLeftAsItIs) {
+TEST(StoredSettings, AReadOnlySettingsFileFailsTheCloseAtMainTwiceAndIsLeftAsItIs) {
   if (geteuid() == 0) GTEST_SKIP() << "runs as root, which ignores the read-only bit";
   TestRegistry registry;
   PutStoredRun(registry);
-  const std::filesystem::path file = registry.StoreFolder() / "registry.reg";
+  const std::filesystem::path file = registry.RegFileFolder() / "registry.reg";
   SetReadOnly(file, true);
   const std::string before = ReadBytes(file);
 
@@ -484,7 +484,7 @@ class UnreadableFile : public testing::TestWithParam<UnreadableFileCase> {};
 TEST_P(UnreadableFile, IsKeptAsideWithOneNoticeAndTheSessionIsStored) {
   const UnreadableFileCase& c = GetParam();
   TestRegistry registry;
-  const std::filesystem::path folder = registry.StoreFolder();
+  const std::filesystem::path folder = registry.RegFileFolder();
   const std::string file = (folder / "registry.reg").string();
   std::filesystem::create_directories(folder);
   WriteBytes(file, c.Bytes);
@@ -538,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile, testing::ValuesIn(UnreadableFile
 TEST(StoredSettings, AFileSpoiltDuringTheSessionIsKeptAsideAndTheCloseStillStores) {
   TestRegistry registry;
   PutStoredRun(registry);
-  const std::string file = (registry.StoreFolder() / "registry.reg").string();
+  const std::string file = (registry.RegFileFolder() / "registry.reg").string();
   const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
     WriteBytes(file, "spoilt");
     s.Type("Edit10", "Заголовок");
@@ -561,7 +561,7 @@ TEST(StoredSettings, AMissingFileIsAFirstStartWithNothingToTell) {
     EXPECT_TRUE(s.Close());
   });
   EXPECT_TRUE(run.Errors.empty());
-  for (const auto& entry : std::filesystem::directory_iterator(registry.StoreFolder())) {
+  for (const auto& entry : std::filesystem::directory_iterator(registry.RegFileFolder())) {
     EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
   }
 }

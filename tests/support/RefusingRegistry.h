@@ -1,6 +1,6 @@
 #pragma once
 // The one stand-in registry of the tests: it hands every call on to a real one (a
-// TestRegistry's, or the store of a started program) except those a test makes fail
+// TestRegistry's, or the settings file of a started program) except those a test makes fail
 // the way a key with denied access does. It also counts the keys left open, so a test
 // can see that a failed step still released what it opened.
 

@@ -30,8 +30,7 @@ std::string StandInBrowser() {
 
 StandInRun ReadStandInRecord(const std::string& record) {
   StandInRun run;
-  std::istringstream in(
-      ReadBytes(std::filesystem::path(std::u8string(record.begin(), record.end()))));
+  std::istringstream in(ReadBytes(PathOf(record)));
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("line ", 0) == 0) run.commandLine = line.substr(5);

@@ -1,8 +1,9 @@
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -45,10 +46,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, error);
 }
 
-std::string TempDir::file(std::string_view name) const {
-  const auto full = (path_ / fs::path(std::u8string(name.begin(), name.end()))).u8string();
-  return std::string(full.begin(), full.end());
-}
+std::string TempDir::file(std::string_view name) const { return Utf8(path_ / PathOf(name)); }
 
 CurrentDirectory::CurrentDirectory(const fs::path& dir) : previous_(fs::current_path()) {
   fs::current_path(dir);
@@ -57,6 +55,21 @@ CurrentDirectory::CurrentDirectory(const fs::path& dir) : previous_(fs::current_
 CurrentDirectory::~CurrentDirectory() {
   std::error_code error;
   fs::current_path(previous_, error);
+}
+
+fs::path PathOf(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(Utf8(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadBytes(const fs::path& file) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -34,6 +35,13 @@ class CurrentDirectory {
  private:
   std::filesystem::path previous_;
 };
+
+// The program's paths are UTF-8 strings; std::filesystem's, on Windows, are not.
+std::filesystem::path PathOf(std::string_view utf8);
+std::string Utf8(const std::filesystem::path& path);
+
+// The names of what a folder holds, sorted (UTF-8).
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);

@@ -1,5 +1,5 @@
 #pragma once
-// A registry of the test's own, empty at first: natively the settings store in a
+// A registry of the test's own, empty at first: natively the settings file in a
 // temporary folder; under Wine the real registry, below a key of the test's own under
 // HKEY_CURRENT_USER that stands in for it and is removed with everything in it
 // afterwards. Values are seen through RegistryApi, as TRegistry's callers see them.
@@ -40,9 +40,9 @@ class TestRegistry {
   void PutString(std::string_view key, std::string_view name, std::string_view text);
   void PutDword(std::string_view key, std::string_view name, std::uint32_t number);
 
-  // Natively: the folder the store file lives in (so a test can make it read-only).
+  // Natively: the folder the settings file lives in (so a test can make it read-only).
   // Empty under Wine.
-  std::filesystem::path StoreFolder() const;
+  std::filesystem::path RegFileFolder() const;
 
  private:
   struct Backend;

@@ -42,6 +42,6 @@ TestRegistry::TestRegistry()
 
 TestRegistry::~TestRegistry() = default;
 
-std::filesystem::path TestRegistry::StoreFolder() const { return {}; }
+std::filesystem::path TestRegistry::RegFileFolder() const { return {}; }
 
 }  // namespace testing_support

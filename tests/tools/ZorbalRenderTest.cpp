@@ -20,6 +20,7 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using testing_support::NamesIn;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnvironment;
 using testing_support::StandInBrowser;
@@ -32,6 +33,14 @@ struct Result {
   int exitCode = -1;
   std::string out;
   std::string err;
+};
+
+// A run the tool refuses: its arguments and input, and a part of what it says.
+struct Refusal {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string mentions;
 };
 
 class RenderTest : public testing::Test {
@@ -245,12 +254,7 @@ TEST_F(RenderTest, ReadFailuresAndEncodingsAreToldApart) {
   // Larger than the limit, and sparse: refused from its size, never read.
   { std::ofstream big(dir_.path() / "big.json"); }
   fs::resize_file(dir_.path() / "big.json", std::uintmax_t{65} << 20);
-  const struct {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string mentions;
-  } cases[] = {
+  const Refusal cases[] = {
       {"UTF-16 with its mark", {}, std::string("\xFF\xFE{\0}\0", 6), "UTF-16"},
       {"UTF-16 without a mark", {}, std::string("{\0}\0", 4), "UTF-16"},
       {"UTF-16 big-endian", {}, std::string("\0{\0}", 4), "UTF-16"},
@@ -337,12 +341,7 @@ TEST_F(RenderTest, ABadRecordIsReportedAndTheOthersAreWritten) {
 
 TEST_F(RenderTest, ABatchNeedsANamePatternAndABrokenArrayWritesNothing) {
   const std::string array = std::string("[") + kRecords[0] + ", " + kRecords[1] + "]";
-  const struct {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string mentions;
-  } cases[] = {
+  const Refusal cases[] = {
       {"to standard output", {}, array, "-o needs a name pattern"},
       {"one name for all", {"-o", dir_.file("one.html")}, array, "-o needs a name pattern"},
       {"an unknown field", {"-o", "{Colour}.html"}, array, "no field {Colour}"},
@@ -373,11 +372,8 @@ TEST_F(RenderTest, AFieldNeverLeadsTheFileOutOfItsFolder) {
 {"Performer": "CON"})";
   const Result result = Render({"-o", (out / "{Performer}.html").string()}, input);
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(out)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"_._escape.html", "_.html", "_CON.html", "__.html",
-                                             "sub", "sub_inside.html"}));
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"_._escape.html", "_.html", "_CON.html",
+                                                    "__.html", "sub", "sub_inside.html"}));
   EXPECT_TRUE(fs::is_empty(out / "sub"));
 }
 }  // namespace

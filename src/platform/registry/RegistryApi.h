@@ -2,7 +2,7 @@
 // The handful of registry calls TRegistry is built on, shaped like the advapi32
 // functions they stand for. Every call returns the Windows error code of the
 // call it mirrors (kErrorSuccess, 0, when it worked). Two backends: advapi32
-// (win32/) and a file of our own on Linux (store/).
+// (win32/) and a file of our own on Linux (regfile/).
 //
 // Text is UTF-8, and so is the data of the string types (REG_SZ, REG_EXPAND_SZ,
 // REG_MULTI_SZ): the backends show a value as an ANSI caller of the registry
@@ -35,7 +35,7 @@ inline constexpr long kErrorAccessDenied = 5;
 inline constexpr long kErrorInvalidHandle = 6;
 inline constexpr long kErrorInvalidParameter = 87;
 inline constexpr long kErrorMoreData = 234;
-inline constexpr long kErrorBadDatabase = 1009;  // ERROR_BADDB: the store file cannot be parsed
+inline constexpr long kErrorBadDatabase = 1009;  // ERROR_BADDB: the settings file cannot be parsed
 
 class RegistryApi {
  public:
@@ -57,7 +57,7 @@ class RegistryApi {
   virtual long SetValue(RegKey key, std::string_view name, std::uint32_t type,
                         std::string_view data) = 0;
   // RegCloseKey. The handle is released whatever the result. A backend that keeps a
-  // key's writes until its close (the store) writes them here, and a failure to do so
+  // key's writes until its close (the Linux settings file) writes them here, and a failure to do so
   // is the result: none of those writes is then stored.
   virtual long CloseKey(RegKey key) = 0;
 
@@ -68,8 +68,8 @@ class RegistryApi {
   // failed open keeps the reason.
   virtual std::string LastErrorDetail() const = 0;
 
-  // What the backend has to tell the user, once, about its store as a whole rather
-  // than about one call: the store's settings file that could not be read and was
+  // What the backend has to tell the user, once, about its storage as a whole rather
+  // than about one call: the settings file that could not be read and was
   // kept aside, for instance. "" when there is nothing, and again once taken.
   virtual std::string TakeNotice() { return ""; }
 };

@@ -118,7 +118,7 @@ void TRegistry::SetData(const std::string& name, std::uint32_t type, std::string
 void TRegistry::Raise(const char* format, const std::string& name, bool withDetail) const {
   std::string message = Format(format, name);
   // The first line is the run-time's message as it always was; a backend that
-  // knows more (the store's file and line) adds it on a line of its own.
+  // knows more (the settings file and line) adds it on a line of its own.
   if (withDetail) {
     const std::string detail = api_.LastErrorDetail();
     if (!detail.empty()) message += "\n" + detail;

@@ -45,7 +45,7 @@ class TRegistry {
   // REG_DWORD: 4 bytes, little-endian.
   void WriteInteger(const std::string& name, int value);
   // Closes the current key; afterwards no key is current. A backend that writes a
-  // key's values at its close (the Linux store) may fail there: that raises "Failed
+  // key's values at its close (the Linux settings file) may fail there: that raises "Failed
   // to set data for '%s'" naming the first value written through the key, as none of
   // them is stored. Closing by the destructor, or by opening another key, never raises.
   void CloseKey();

@@ -105,6 +105,18 @@ int Lock(int fd, Access access) {
 
 int WindowsCodeOf(int error) { return CodeFromErrno(error); }
 
+int WindowsCodeOf(int error, const std::string& path) {
+  return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);
+}
+
+int OpenRetrying(const char* path, int flags, unsigned mode) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 int Open(const std::string& path, Access access, NativeHandle& handle) {
   // Windows knows no empty name; ENOENT would make it "File not found".
   if (path.empty()) return 3;
@@ -112,12 +124,8 @@ int Open(const std::string& path, Access access, NativeHandle& handle) {
   // that fails with a sharing violation leaves the other holder's file intact.
   // O_NONBLOCK: a FIFO opens at once instead of waiting for its other end, and is
   // then refused by its type; a device gets its blocking mode back below.
-  const int flags =
-      (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT) | O_CLOEXEC | O_NONBLOCK;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int flags = (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT) | O_NONBLOCK;
+  const int fd = OpenRetrying(path.c_str(), flags, 0666);
   if (fd < 0) return OpenError(path, errno);
 
   int result = 0;

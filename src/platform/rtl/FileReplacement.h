@@ -3,7 +3,7 @@
 // name beside the target, and only that finished file, flushed to disk, is renamed over
 // the target. Whatever happens part-way (a failure, a crash, a kill), the target is
 // either as it was or the new file whole, and a replacement not committed removes its
-// temporary file. Used by the settings store and the PDF writer.
+// temporary file. Used by the Linux settings file and the PDF writer.
 
 #include <cstdint>
 #include <string>
@@ -17,11 +17,17 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
+  // Who may read the new file, on POSIX. OwnerOnly: mode 0600, for a file that is the
+  // user's alone (the settings). UserDefault: what any new file of the user gets, 0666
+  // less the umask (or the folder's default ACL), as the document and its HTML copies
+  // get. On Windows the file takes its folder's rights either way.
+  enum class Permissions { OwnerOnly, UserDefault };
+
   // Creates an empty temporary file beside `target` ("<target>.tmp-" and six random
-  // characters; mode 0600 on POSIX), open for Write. A symbolic link at `target` is
-  // followed: the file it names is the one replaced, and the link stays. A target that
-  // exists but may not be written (read-only) is refused, here and again at Commit.
-  bool Begin(const std::string& target);
+  // characters), open for Write. A symbolic link at `target` is followed: the file it
+  // names is the one replaced, and the link stays. A target that exists but may not be
+  // written (read-only) is refused, here and again at Commit.
+  bool Begin(const std::string& target, Permissions permissions = Permissions::OwnerOnly);
 
   // The temporary file, for another program to write by its path (after
   // ReleaseHandle). Empty before Begin.
@@ -45,6 +51,9 @@ class FileReplacement {
   // reads the same each time.
   int ErrorCode() const { return errorCode_; }
   const std::string& ErrorText() const { return errorText_; }
+  // The same failure as the Windows error code that EInOutError carries: ErrorCode on
+  // Windows; on POSIX the code the same failure gives there (a missing folder is 3).
+  int WindowsCode() const;
 
  private:
   bool Fail(const std::string& path, int code);

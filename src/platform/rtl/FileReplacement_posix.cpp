@@ -8,18 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
 
 namespace {
 
-int OpenRetrying(const char* path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+using file_api::OpenRetrying;
 
 // The file a replace must rename onto: the target of a symbolic link, also of one
 // whose target does not exist yet.
@@ -41,6 +36,15 @@ std::string ResolveLinks(const std::string& path) {
 // read-only bit its owner set, so it is refused as a write into it would be.
 bool ReadOnly(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// Six characters that no one can guess ahead, so that nobody can take the names first
+// (arc4random cannot fail, unlike a device that a sandbox may hide).
+std::string RandomSuffix() {
+  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kDigits[::arc4random_uniform(36)];
+  return suffix;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -80,18 +84,28 @@ void FileReplacement::CloseHandle() {
   handle_ = -1;
 }
 
-bool FileReplacement::Begin(const std::string& target) {
+bool FileReplacement::Begin(const std::string& target, Permissions permissions) {
   target_ = ResolveLinks(target);
   if (ReadOnly(target_)) return Fail(target_, EACCES);
+  // The mode is asked of open() itself rather than set afterwards, so that the umask and
+  // a default ACL of the folder apply as they do to any new file.
+  const mode_t mode = permissions == Permissions::OwnerOnly ? 0600 : 0666;
   // A unique name: a temporary left by a copy that was killed, or anything else that
-  // happens to stand beside the target, never stands in the way.
-  std::string pattern = target_ + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(FolderOf(target_), errno);
-  handle_ = fd;
-  temporary_ = std::move(pattern);
-  return true;
+  // happens to stand beside the target, never stands in the way (O_EXCL).
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = target_ + ".tmp-" + RandomSuffix();
+    const int fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (fd >= 0) {
+      handle_ = fd;
+      temporary_ = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return Fail(FolderOf(target_), errno);
+  }
+  return Fail(FolderOf(target_), EEXIST);
 }
+
+int FileReplacement::WindowsCode() const { return file_api::WindowsCodeOf(errorCode_, target_); }
 
 bool FileReplacement::Write(std::string_view bytes) {
   if (handle_ < 0) return Fail(target_, EBADF);

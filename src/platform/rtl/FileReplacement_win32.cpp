@@ -66,7 +66,8 @@ void FileReplacement::CloseHandle() {
   handle_ = -1;
 }
 
-bool FileReplacement::Begin(const std::string& target) {
+// The folder's rights apply to the file on Windows, whichever permissions are asked.
+bool FileReplacement::Begin(const std::string& target, Permissions) {
   target_ = target;
   if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -89,6 +90,8 @@ bool FileReplacement::Begin(const std::string& target) {
   }
   return Fail(FolderOf(target_), ERROR_FILE_EXISTS);
 }
+
+int FileReplacement::WindowsCode() const { return errorCode_; }
 
 bool FileReplacement::Write(std::string_view bytes) {
   if (handle_ == -1) return Fail(target_, ERROR_INVALID_HANDLE);

@@ -18,7 +18,7 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::string_view CutToUtf16Units(std::string_view text, std::size_t room);
 
 enum class IllFormed {
-  Fail,     // the conversion fails (the store file's parser and writer)
+  Fail,     // the conversion fails (the settings file's parser and writer)
   Replace,  // each ill-formed part becomes U+FFFD, as the program converts everywhere
 };
 

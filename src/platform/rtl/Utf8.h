@@ -1,7 +1,7 @@
 #pragma once
 // The program's one UTF-8 decoder, and its encoder. Every text inside the program is
 // UTF-8; whatever turns it into code points (the UTF-16 of the W functions and of the
-// registry, the document's Windows-1251, the store's name folding, the save dialog's
+// registry, the document's Windows-1251, the settings file's name folding, the save dialog's
 // cut) decodes it here, so ill-formed input means the same everywhere: each maximal
 // part of a sequence that cannot be completed is one U+FFFD, the practice the Unicode
 // Standard recommends and browsers follow.

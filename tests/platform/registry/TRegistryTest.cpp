@@ -1,5 +1,5 @@
 // The accessor's behaviour, the same against the real registry (under Wine)
-// and against the Linux store.
+// and against the Linux settings file.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/FileReplacement.h"
 #include "support/TempDir.h"
@@ -14,6 +14,8 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing_support::NamesIn;
+using testing_support::PathOf;
 using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
@@ -22,20 +24,6 @@ using testing_support::WriteBytes;
 
 namespace {
 
-// The program's paths are UTF-8; the file system's, on Windows, are not.
-fs::path Native(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const auto name = entry.path().filename().u8string();
-    names.insert(std::string(name.begin(), name.end()));
-  }
-  return names;
-}
-
 class FileReplacementTest : public ::testing::Test {
  protected:
   TempDir dir_;
@@ -43,7 +31,7 @@ class FileReplacementTest : public ::testing::Test {
 };
 
 TEST_F(FileReplacementTest, CommitPutsTheNewFileInPlaceWholeAndLeavesNothingBeside) {
-  WriteBytes(Native(target_), "old");
+  WriteBytes(PathOf(target_), "old");
   FileReplacement replacement;
   ASSERT_TRUE(replacement.Begin(target_)) << replacement.ErrorText();
   const std::string temporary = replacement.TemporaryPath();
@@ -51,21 +39,21 @@ TEST_F(FileReplacementTest, CommitPutsTheNewFileInPlaceWholeAndLeavesNothingBesi
   EXPECT_EQ(temporary.size(), target_.size() + 11);
   ASSERT_TRUE(replacement.Write("new "));
   ASSERT_TRUE(replacement.Write("contents"));
-  EXPECT_EQ(ReadBytes(Native(target_)), "old");
+  EXPECT_EQ(ReadBytes(PathOf(target_)), "old");
   ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
-  EXPECT_EQ(ReadBytes(Native(target_)), "new contents");
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+  EXPECT_EQ(ReadBytes(PathOf(target_)), "new contents");
+  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
 
 TEST_F(FileReplacementTest, AReplacementNotCommittedLeavesTheTargetAndRemovesItsTemporary) {
-  WriteBytes(Native(target_), "old");
+  WriteBytes(PathOf(target_), "old");
   {
     FileReplacement replacement;
     ASSERT_TRUE(replacement.Begin(target_));
     ASSERT_TRUE(replacement.Write("half"));
   }
-  EXPECT_EQ(ReadBytes(Native(target_)), "old");
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+  EXPECT_EQ(ReadBytes(PathOf(target_)), "old");
+  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
 
 TEST_F(FileReplacementTest, AnotherProgramMayWriteTheTemporaryByItsPath) {
@@ -73,17 +61,17 @@ TEST_F(FileReplacementTest, AnotherProgramMayWriteTheTemporaryByItsPath) {
   ASSERT_TRUE(replacement.Begin(target_));
   replacement.ReleaseHandle();
   // As a browser writes its output: created afresh over the empty temporary.
-  fs::remove(Native(replacement.TemporaryPath()));
-  WriteBytes(Native(replacement.TemporaryPath()), "%PDF-1.4 written elsewhere");
+  fs::remove(PathOf(replacement.TemporaryPath()));
+  WriteBytes(PathOf(replacement.TemporaryPath()), "%PDF-1.4 written elsewhere");
   ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
-  EXPECT_EQ(ReadBytes(Native(target_)), "%PDF-1.4 written elsewhere");
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+  EXPECT_EQ(ReadBytes(PathOf(target_)), "%PDF-1.4 written elsewhere");
+  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
 
 TEST_F(FileReplacementTest, TwoAtOnceTakeNamesOfTheirOwnAndNothingInTheWayStopsThem) {
   // What a fixed temporary name would have met: a folder, a file.
-  fs::create_directory(Native(target_ + ".tmp"));
-  WriteBytes(Native(target_ + ".tmp-"), "stale");
+  fs::create_directory(PathOf(target_ + ".tmp"));
+  WriteBytes(PathOf(target_ + ".tmp-"), "stale");
   FileReplacement first;
   FileReplacement second;
   ASSERT_TRUE(first.Begin(target_));
@@ -93,22 +81,23 @@ TEST_F(FileReplacementTest, TwoAtOnceTakeNamesOfTheirOwnAndNothingInTheWayStopsT
   ASSERT_TRUE(second.Write("second"));
   ASSERT_TRUE(first.Commit()) << first.ErrorText();
   ASSERT_TRUE(second.Commit()) << second.ErrorText();
-  EXPECT_EQ(ReadBytes(Native(target_)), "second");
-  EXPECT_EQ(Entries(dir_.path()),
-            (std::set<std::string>{"отчёт.pdf", "отчёт.pdf.tmp", "отчёт.pdf.tmp-"}));
+  EXPECT_EQ(ReadBytes(PathOf(target_)), "second");
+  EXPECT_EQ(NamesIn(dir_.path()),
+            (std::vector<std::string>{"отчёт.pdf", "отчёт.pdf.tmp", "отчёт.pdf.tmp-"}));
 }
 
 TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {
   if (PermissionsIgnored(dir_.path())) GTEST_SKIP() << "permissions do not bind this user";
-  WriteBytes(Native(target_), "kept");
-  SetReadOnly(Native(target_), true);
+  WriteBytes(PathOf(target_), "kept");
+  SetReadOnly(PathOf(target_), true);
   FileReplacement replacement;
   EXPECT_FALSE(replacement.Begin(target_));
   EXPECT_EQ(replacement.ErrorText().rfind(target_ + ": ", 0), 0u) << replacement.ErrorText();
   EXPECT_NE(replacement.ErrorCode(), 0);
-  SetReadOnly(Native(target_), false);
-  EXPECT_EQ(ReadBytes(Native(target_)), "kept");
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"отчёт.pdf"});
+  EXPECT_EQ(replacement.WindowsCode(), 5) << "access denied";
+  SetReadOnly(PathOf(target_), false);
+  EXPECT_EQ(ReadBytes(PathOf(target_)), "kept");
+  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
 
 TEST_F(FileReplacementTest, AMissingFolderIsNamedInTheFailure) {
@@ -116,6 +105,7 @@ TEST_F(FileReplacementTest, AMissingFolderIsNamedInTheFailure) {
   FileReplacement replacement;
   EXPECT_FALSE(replacement.Begin(folder + "/file.pdf"));
   EXPECT_EQ(replacement.ErrorText().rfind(folder + ": ", 0), 0u) << replacement.ErrorText();
+  EXPECT_EQ(replacement.WindowsCode(), 3) << "path not found, as CreateFile says it";
   EXPECT_FALSE(replacement.Commit());
 }
 
@@ -139,6 +129,19 @@ TEST_F(FileReplacementTest, TheNewFileIsPrivateAndALinkStaysALink) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "new");
   EXPECT_EQ(Mode(real), 0600u);
+}
+
+// A file of the user's (a saved PDF) gets what any new file gets: the umask decides.
+TEST_F(FileReplacementTest, AUserDefaultFileTakesTheUmaskAsANewFileDoes) {
+  for (const mode_t mask : {022u, 077u, 002u}) {
+    const mode_t previous = ::umask(mask);
+    FileReplacement replacement;
+    const bool begun = replacement.Begin(target_, FileReplacement::Permissions::UserDefault);
+    ::umask(previous);
+    ASSERT_TRUE(begun) << replacement.ErrorText();
+    ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+    EXPECT_EQ(Mode(target_), 0666u & ~mask) << "umask " << std::oct << mask;
+  }
 }
 #endif
 

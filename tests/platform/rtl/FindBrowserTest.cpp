@@ -17,15 +17,12 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing_support::PathOf;
 using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
-
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 // A file that counts as a program here.
 std::string Program(const TempDir& folder, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 using namespace std::chrono_literals;
+using testing_support::PathOf;
 using testing_support::ProcessGone;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnvironment;
@@ -18,10 +19,6 @@ using testing_support::StandInBrowser;
 using testing_support::TempDir;
 
 namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 TEST(RunProcess, GivesTheExitCodeAndSendsBothOutputsToTheFile) {
   TempDir folder;

@@ -12,7 +12,7 @@
 #include "platform/rtl/Utf8.h"
 
 #ifndef _WIN32
-#include "platform/registry/store/NameFolding.h"
+#include "platform/registry/regfile/NameFolding.h"
 #endif
 
 namespace {
@@ -60,7 +60,7 @@ TEST_P(IllFormedUtf8, ReadsAsItsReplacementInEveryDecoder) {
   std::string le;
   EXPECT_TRUE(Utf8ToUtf16Le(c.text, le, IllFormed::Replace));
   EXPECT_EQ(le, expectedLe);
-  EXPECT_FALSE(Utf8ToUtf16Le(c.text, le, IllFormed::Fail)) << "the store file's check";
+  EXPECT_FALSE(Utf8ToUtf16Le(c.text, le, IllFormed::Fail)) << "the settings file's check";
 
   // The document.
   EXPECT_EQ(Utf8ToCp1251Html(c.text), Utf8ToCp1251Html(c.readAs));
@@ -72,7 +72,7 @@ TEST_P(IllFormedUtf8, ReadsAsItsReplacementInEveryDecoder) {
   }
 
 #ifndef _WIN32
-  // The store's names, which the registry would see through the W functions.
+  // The settings file's names, which the registry would see through the W functions.
   EXPECT_EQ(FoldName(c.text), FoldName(c.readAs));
 #endif
 }

@@ -148,8 +148,8 @@ class ButtonPeer : public WidgetPeer<QPushButton> {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> CreateQtControlPeer(QtFormWindow& form, const TComponentDesign& design,
-                                                 ControlEvents& events) {
+std::unique_ptr<ControlPeer> MakeQtControlPeer(QtFormWindow& form, const TComponentDesign& design,
+                                               ControlEvents& events) {
   switch (design.Kind) {
     case ComponentKind::Label:
       return std::make_unique<LabelPeer>(form, design);

@@ -10,5 +10,5 @@
 class QtFormWindow;
 
 // Throws std::invalid_argument for a kind that has no widget (the save dialog).
-std::unique_ptr<ControlPeer> CreateQtControlPeer(QtFormWindow& form, const TComponentDesign& design,
-                                                 ControlEvents& events);
+std::unique_ptr<ControlPeer> MakeQtControlPeer(QtFormWindow& form, const TComponentDesign& design,
+                                               ControlEvents& events);

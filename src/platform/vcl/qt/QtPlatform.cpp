@@ -83,7 +83,7 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design,
 std::unique_ptr<ControlPeer> QtPlatform::CreateControlPeer(FormPeer& form,
                                                            const TComponentDesign& design,
                                                            ControlEvents& events) {
-  return CreateQtControlPeer(dynamic_cast<QtFormPeer&>(form).Window(), design, events);
+  return MakeQtControlPeer(dynamic_cast<QtFormPeer&>(form).Window(), design, events);
 }
 
 void QtPlatform::Run(FormPeer& mainForm) {

@@ -177,8 +177,9 @@ void Win32ControlPeer::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? 
 
 bool Win32ControlPeer::Focused() const { return GetFocus() == hwnd_; }
 
-std::unique_ptr<Win32ControlPeer> MakeControlPeer(HWND parent, const TComponentDesign& row, int id,
-                                                  const UiFont& font, ControlEvents& events) {
+std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TComponentDesign& row,
+                                                       int id, const UiFont& font,
+                                                       ControlEvents& events) {
   ControlCreateArgs args = ArgsOf(row, id);
   switch (row.Kind) {
     case ComponentKind::Label: {

@@ -51,5 +51,6 @@ class Win32ControlPeer : public ControlPeer {
 };
 
 // Builds the peer of one row of the form description; `id` is its child-window id.
-std::unique_ptr<Win32ControlPeer> MakeControlPeer(HWND parent, const TComponentDesign& row, int id,
-                                                  const UiFont& font, ControlEvents& events);
+std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TComponentDesign& row,
+                                                       int id, const UiFont& font,
+                                                       ControlEvents& events);

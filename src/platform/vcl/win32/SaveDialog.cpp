@@ -77,8 +77,8 @@ UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
 
 }  // namespace
 
-bool RunSaveFileDialog(SystemLibrary& dialogs, HWND owner, HWND activeForm,
-                       SaveDialogRequest& request) {
+bool RunWin32SaveDialog(SystemLibrary& dialogs, HWND owner, HWND activeForm,
+                        SaveDialogRequest& request) {
   const auto getSaveFileName = dialogs.Get<decltype(GetSaveFileNameW)>("GetSaveFileNameW");
   const std::wstring filter = FilterList(request.Filter);
   const std::wstring extension = ExtensionWithoutDot(request.DefaultExt);

@@ -9,5 +9,5 @@
 // request.FileName set to the full path when the user confirmed a file; false on cancel
 // and on a failure of the dialog, which is not told apart. The dialog is taken from
 // `dialogs` (comdlg32), which throws when it cannot be loaded.
-bool RunSaveFileDialog(SystemLibrary& dialogs, HWND owner, HWND activeForm,
-                       SaveDialogRequest& request);
+bool RunWin32SaveDialog(SystemLibrary& dialogs, HWND owner, HWND activeForm,
+                        SaveDialogRequest& request);

@@ -81,7 +81,7 @@ void Win32Platform::CancelMouseCapture() {
 }
 
 bool Win32Platform::RunSaveDialog(SaveDialogRequest& request) {
-  return RunSaveFileDialog(dialogs_, application_.Handle(), ActiveForm(), request);
+  return RunWin32SaveDialog(dialogs_, application_.Handle(), ActiveForm(), request);
 }
 
 // No message is handled while the wait lasts, so no WM_SETCURSOR can take the cursor back.

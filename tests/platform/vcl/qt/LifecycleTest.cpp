@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "StartedWindow.h"
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 #include "platform/rtl/Exception.h"
 #include "support/RefusingRegistry.h"
 
 namespace {
 
-// A form whose close query fails while told to, the way a store that cannot be written
+// A form whose close query fails while told to, the way a settings file that cannot be written
 // makes the real one fail.
 class CloseProbe : public TForm {
  public:
@@ -68,7 +68,7 @@ class LifecycleTest : public QObject {
  private slots:
   void aFailedCloseQueryKeepsTheWindowAndRunEndsWithTheWindow() {
     TestFolders folders;
-    QtPlatform platform(std::make_unique<StoreRegistryApi>(folders.StoreFile()));
+    QtPlatform platform(std::make_unique<RegFileRegistryApi>(folders.SettingsFile()));
     TApplication application(platform);
     application.SetTitle("Zorbal v. 1.3.");
     CloseProbe* form = nullptr;
@@ -83,7 +83,7 @@ class LifecycleTest : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(&modal)) errorText = box->text();
       modal.close();
     });
-    // The user closes the window while the store fails, then again once it works.
+    // The user closes the window while the settings file fails, then again once it works.
     QTimer::singleShot(0, &window, [&] {
       form->fail = true;
       window.close();
@@ -101,7 +101,7 @@ class LifecycleTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
-  // The real window over the real store: what was typed is on disk once Run returns.
+  // The real window over the real settings file: what was typed is on disk once Run returns.
   void closingTheWindowStoresTheValues() {
     StartedWindow started;
     TypeText(started.Find<QWidget>("Edit10"), QStringLiteral("Министерство образования"));
@@ -112,16 +112,16 @@ class LifecycleTest : public QObject {
 
     QVERIFY(!deadline.Passed());
     QVERIFY(!window.isVisible());
-    const std::string store = testing_support::ReadBytes(started.Folders().StoreFile());
-    QVERIFY(store.find("Министерство образования") != std::string::npos);
+    const std::string saved = testing_support::ReadBytes(started.Folders().SettingsFile());
+    QVERIFY(saved.find("Министерство образования") != std::string::npos);
   }
 
-  void aStoreThatCannotBeWrittenKeepsTheWindowOpen() {
-    // The settings store, with its writes refused while told to.
+  void aSettingsFileThatCannotBeWrittenKeepsTheWindowOpen() {
+    // The settings file, with its writes refused while told to.
     testing_support::RefusingRegistry* registry = nullptr;
     StartedWindow started([&registry](const std::string& file) {
       auto made = std::make_unique<testing_support::RefusingRegistry>(
-          std::make_unique<StoreRegistryApi>(file));
+          std::make_unique<RegFileRegistryApi>(file));
       registry = made.get();
       return made;
     });

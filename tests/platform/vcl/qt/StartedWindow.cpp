@@ -5,8 +5,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "platform/registry/store/StorePath.h"
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFilePath.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 
 namespace fs = std::filesystem;
 
@@ -44,12 +44,12 @@ TestFolders::TestFolders()
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
-std::string TestFolders::StoreFile() const { return DefaultStorePath(); }
+std::string TestFolders::SettingsFile() const { return DefaultRegFilePath(); }
 
 StartedWindow::StartedWindow(
     std::function<std::unique_ptr<RegistryApi>(const std::string&)> registry)
-    : platform_(registry ? registry(folders_.StoreFile())
-                         : std::make_unique<StoreRegistryApi>(folders_.StoreFile())),
+    : platform_(registry ? registry(folders_.SettingsFile())
+                         : std::make_unique<RegFileRegistryApi>(folders_.SettingsFile())),
       application_(platform_) {
   application_.Initialize();
   application_.SetTitle("Zorbal v. 1.3.");

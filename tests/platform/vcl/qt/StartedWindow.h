@@ -39,13 +39,13 @@ class ScopedEnv {
 };
 
 // A temporary folder with "work" (the current directory) and "config" (XDG_CONFIG_HOME,
-// so the settings store is a fresh one) inside.
+// so the settings file is a fresh one) inside.
 class TestFolders {
  public:
   TestFolders();
   const testing_support::TempDir& Root() const { return root_; }
   std::filesystem::path Work() const { return root_.path() / "work"; }
-  std::string StoreFile() const;  // where the program keeps its settings here
+  std::string SettingsFile() const;  // where the program keeps its settings here
 
  private:
   testing_support::TempDir root_;
@@ -54,7 +54,7 @@ class TestFolders {
 };
 
 // The main block's steps up to the loop: the application titled, Form1 created over the
-// store registry (or the one given) and its window shown and active. The test then acts
+// settings-file registry (or the one given) and its window shown and active. The test then acts
 // as the user; the loop is QtTest's.
 class StartedWindow {
  public:

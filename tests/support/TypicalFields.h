@@ -1,7 +1,10 @@
 #pragma once
-// The fields of a typical title page, the same for every benchmark that needs one.
+// The fields of a typical title page, one set for every test and benchmark that needs
+// one (the benchmarks take it from here too, header only).
 
 #include "titlepage/TitlePage.h"
+
+namespace testing_support {
 
 inline TTitlePageFields TypicalFields() {
   TTitlePageFields f;
@@ -22,3 +25,5 @@ inline TTitlePageFields TypicalFields() {
   f.Variant = "7";
   return f;
 }
+
+}  // namespace testing_support

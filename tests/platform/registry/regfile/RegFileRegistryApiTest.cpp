@@ -1,4 +1,4 @@
-// The Linux store behind the accessor: its file, its modes, its failures, and
+// The Linux settings file behind the accessor: its file, its modes, its failures, and
 // two running copies sharing it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/registry/TRegistry.h"
-#include "platform/registry/store/RegFile.h"
-#include "platform/registry/store/StorePath.h"
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFile.h"
+#include "platform/registry/regfile/RegFilePath.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;
@@ -81,14 +81,14 @@ unsigned Mode(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-class StoreFixture : public ::testing::Test {
+class RegFileFixture : public ::testing::Test {
  protected:
   TempDir dir_;
   std::string folder_ = dir_.file("config/zorbal");
   std::string file_ = folder_ + "/registry.reg";
 };
 
-TEST_F(StoreFixture, EveryTypeSurvivesTheFile) {
+TEST_F(RegFileFixture, EveryTypeSurvivesTheFile) {
   struct Planted {
     const char* name;
     std::uint32_t type;
@@ -113,14 +113,14 @@ TEST_F(StoreFixture, EveryTypeSurvivesTheFile) {
       {"", kRegSz, "default\0"s},
   };
   {
-    StoreRegistryApi api(file_);
+    RegFileRegistryApi api(file_);
     RegKey key = RegKey::None;
     ASSERT_EQ(api.CreateKey(kCurrentUserKey, kKey, key), kErrorSuccess);
     for (const auto& p : planted)
       ASSERT_EQ(api.SetValue(key, p.name, p.type, p.data), kErrorSuccess);
     api.CloseKey(key);
   }
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   RegKey key = RegKey::None;
   ASSERT_EQ(api.OpenKey(kCurrentUserKey, kKey, key), kErrorSuccess);
   for (const auto& p : planted) {
@@ -140,8 +140,8 @@ TEST_F(StoreFixture, EveryTypeSurvivesTheFile) {
   EXPECT_NE(text.find("\r\n\"expand\"=hex(2):25,00,50,00,41,00,"), std::string::npos);
 }
 
-TEST_F(StoreFixture, OpeningCreatesTheKeyInTheFileEmpty) {
-  StoreRegistryApi api(file_);
+TEST_F(RegFileFixture, OpeningCreatesTheKeyInTheFileEmpty) {
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   EXPECT_EQ(ReadBytes(file_), kHeader + "\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n\r\n"s);
@@ -152,14 +152,14 @@ TEST_F(StoreFixture, OpeningCreatesTheKeyInTheFileEmpty) {
   EXPECT_FALSE(fs::exists(file_ + ".tmp"));
 }
 
-TEST_F(StoreFixture, OpeningWithoutCreatingWritesNothing) {
-  StoreRegistryApi api(file_);
+TEST_F(RegFileFixture, OpeningWithoutCreatingWritesNothing) {
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   EXPECT_FALSE(reg.OpenKey(kKey, false));
   EXPECT_FALSE(fs::exists(folder_));
 }
 
-TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
+TEST_F(RegFileFixture, AnotherProgramsFileIsReadAndKeptWhole) {
   fs::create_directories(folder_);
   const std::string original =
       "Windows Registry Editor Version 5.00\n"
@@ -180,7 +180,7 @@ TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
   WriteBytes(file_, original);
   HiveKey expected = ParseFile(file_);
 
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   {
     TRegistry reg(api);
     ASSERT_TRUE(reg.OpenKey(kKey, true));
@@ -212,7 +212,7 @@ TEST_F(StoreFixture, AnotherProgramsFileIsReadAndKeptWhole) {
             std::string::npos);
 }
 
-TEST_F(StoreFixture, ReadsAUtf16FileAsTheRegistryEditorExportsIt) {
+TEST_F(RegFileFixture, ReadsAUtf16FileAsTheRegistryEditorExportsIt) {
   fs::create_directories(folder_);
   const std::u16string text =
       u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zorbal]\r\n"
@@ -223,13 +223,13 @@ TEST_F(StoreFixture, ReadsAUtf16FileAsTheRegistryEditorExportsIt) {
     bytes += static_cast<char>(unit >> 8);
   }
   WriteBytes(file_, bytes);
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   EXPECT_EQ(reg.ReadString("Main"), "Министерство");
 }
 
-TEST_F(StoreFixture, ACorruptFileIsKeptAsideAndTheStoreStartsAfreshWithOneNotice) {
+TEST_F(RegFileFixture, ACorruptFileIsKeptAsideAndTheSettingsStartAfreshWithOneNotice) {
   fs::create_directories(folder_);
   const std::string corrupt =
       "Windows Registry Editor Version 5.00\r\n"
@@ -240,7 +240,7 @@ TEST_F(StoreFixture, ACorruptFileIsKeptAsideAndTheStoreStartsAfreshWithOneNotice
       "\"sex-student\"=dword:00000001\r\n"
       "\"type-group\"=dword:0000000x\r\n";
   WriteBytes(file_, corrupt);
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   {
     // The load step: the key opens empty, created afresh, and nothing raises.
     TRegistry reg(api);
@@ -271,8 +271,8 @@ TEST_F(StoreFixture, ACorruptFileIsKeptAsideAndTheStoreStartsAfreshWithOneNotice
   EXPECT_EQ(zorbal->values.size(), 1u);
 }
 
-TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
-  StoreRegistryApi api(file_);
+TEST_F(RegFileFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   const std::string corrupt = kHeader + "junk\n"s;
@@ -291,14 +291,14 @@ TEST_F(StoreFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
 }
 
 // Where it cannot even be renamed, it is left alone and never written over.
-TEST_F(StoreFixture, ACorruptFileThatCannotBeKeptAsideIsNeverWritten) {
+TEST_F(RegFileFixture, ACorruptFileThatCannotBeKeptAsideIsNeverWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
   fs::create_directories(folder_);
   const std::string corrupt = kHeader + "junk\r\n"s;
   WriteBytes(file_, corrupt);
   WriteBytes(file_ + ".lock", "");
   ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   {
     TRegistry reg(api);
     EXPECT_FALSE(reg.OpenKey(kKey, true));
@@ -325,11 +325,11 @@ TEST_F(StoreFixture, ACorruptFileThatCannotBeKeptAsideIsNeverWritten) {
 }
 
 // Twice in the same second: the second kept copy takes a name of its own.
-TEST_F(StoreFixture, AKeptCopyIsNeverOverwritten) {
+TEST_F(RegFileFixture, AKeptCopyIsNeverOverwritten) {
   fs::create_directories(folder_);
   for (const char* junk : {"first junk", "second junk"}) {
     WriteBytes(file_, junk);
-    StoreRegistryApi api(file_);
+    RegFileRegistryApi api(file_);
     TRegistry reg(api);
     EXPECT_TRUE(reg.OpenKey(kKey, true));
   }
@@ -338,8 +338,8 @@ TEST_F(StoreFixture, AKeptCopyIsNeverOverwritten) {
   EXPECT_EQ(contents, (std::set<std::string>{"first junk", "second junk"}));
 }
 
-TEST_F(StoreFixture, AFailedOpenFromAnOpenKeyKeepsItsReason) {
-  StoreRegistryApi api(file_);
+TEST_F(RegFileFixture, AFailedOpenFromAnOpenKeyKeepsItsReason) {
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   fs::remove(file_);
@@ -351,9 +351,9 @@ TEST_F(StoreFixture, AFailedOpenFromAnOpenKeyKeepsItsReason) {
       "Failed to set data for 'Print_Background'\n" + file_ + ": a folder, not a regular file");
 }
 
-TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
+TEST_F(RegFileFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
   WriteBytes(dir_.file("config"), "a file where the folder should be");
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   EXPECT_FALSE(reg.OpenKey(kKey, true));
   EXPECT_EQ(Raised([&] { reg.WriteString("Main", "x"); }),
@@ -361,9 +361,9 @@ TEST_F(StoreFixture, AFolderThatCannotBeMadeFailsTheOpenAndNamesItself) {
 }
 
 // The key's writes reach the file at its close, all of them or none.
-TEST_F(StoreFixture, WritesThatCannotReachTheDiskFailTheCloseNamingTheFirstValue) {
+TEST_F(RegFileFixture, WritesThatCannotReachTheDiskFailTheCloseNamingTheFirstValue) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   reg.WriteString("Main", "stored");
@@ -384,10 +384,10 @@ TEST_F(StoreFixture, WritesThatCannotReachTheDiskFailTheCloseNamingTheFirstValue
   EXPECT_EQ(reg.ReadString("Main"), "stored");
 }
 
-// Left as it is, and refused as any store that cannot be written.
-TEST_F(StoreFixture, AReadOnlyStoreFileIsNotReplaced) {
+// Left as it is, and refused as any settings that cannot be written.
+TEST_F(RegFileFixture, AReadOnlySettingsFileIsNotReplaced) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which ignores the read-only bit";
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
@@ -399,9 +399,9 @@ TEST_F(StoreFixture, AReadOnlyStoreFileIsNotReplaced) {
   EXPECT_EQ(Mode(file_), 0444u);
 }
 
-TEST_F(StoreFixture, ACloseThatChangesNothingLeavesTheFileAlone) {
+TEST_F(RegFileFixture, ACloseThatChangesNothingLeavesTheFileAlone) {
   {
-    StoreRegistryApi api(file_);
+    RegFileRegistryApi api(file_);
     TRegistry reg(api);
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteString("Main", "same");
@@ -414,7 +414,7 @@ TEST_F(StoreFixture, ACloseThatChangesNothingLeavesTheFileAlone) {
   struct stat was {};
   ASSERT_EQ(::stat(file_.c_str(), &was), 0);
 
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   reg.WriteString("MAIN", "same");
@@ -427,8 +427,8 @@ TEST_F(StoreFixture, ACloseThatChangesNothingLeavesTheFileAlone) {
   EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
 }
 
-TEST_F(StoreFixture, AKeysWritesReachTheFileOnceAtItsClose) {
-  StoreRegistryApi api(file_);
+TEST_F(RegFileFixture, AKeysWritesReachTheFileOnceAtItsClose) {
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   const std::string created = ReadBytes(file_);
@@ -452,7 +452,7 @@ TEST_F(StoreFixture, AKeysWritesReachTheFileOnceAtItsClose) {
 }
 
 // What stood in the way of a fixed temporary name stops no write now.
-TEST_F(StoreFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
+TEST_F(RegFileFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
   const std::function<void(const std::string&)> stale[] = {
       [](const std::string& path) { fs::create_directory(path); },
       [&](const std::string& path) { fs::create_symlink(dir_.file("elsewhere"), path); },
@@ -463,7 +463,7 @@ TEST_F(StoreFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
     const std::string file = dir.file("zorbal/registry.reg");
     fs::create_directories(dir.file("zorbal"));
     make(file + ".tmp");
-    StoreRegistryApi api(file);
+    RegFileRegistryApi api(file);
     TRegistry reg(api);
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteString("Main", "stored");
@@ -475,7 +475,7 @@ TEST_F(StoreFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
 
 // A FIFO, a link to a device, a folder: never read, never waited on, never moved or
 // replaced; every open and write says what stands there, and the notice comes once.
-TEST_F(StoreFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
+TEST_F(RegFileFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
   struct Case {
     const char* what;
     std::function<void(const std::string&)> make;
@@ -496,7 +496,7 @@ TEST_F(StoreFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
     fs::create_directories(folder);
     c.make(file);
     const auto status = fs::symlink_status(file).type();
-    StoreRegistryApi api(file);
+    RegFileRegistryApi api(file);
     const std::string why = file + ": " + c.kind + ", not a regular file";
     {
       TRegistry reg(api);
@@ -519,7 +519,7 @@ TEST_F(StoreFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
   }
 }
 
-TEST_F(StoreFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
+TEST_F(RegFileFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
   fs::create_directories(folder_);
   {
     // Sparse: it takes no room on disk, and reading it would fill memory for nothing.
@@ -528,7 +528,7 @@ TEST_F(StoreFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
     ASSERT_EQ(::ftruncate(fd, (16 << 20) + 1), 0);
     ::close(fd);
   }
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   EXPECT_TRUE(reg.OpenKey(kKey, true));
   const std::vector<std::string> kept = KeptAside(folder_);
@@ -539,8 +539,8 @@ TEST_F(StoreFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
             std::string::npos);
 }
 
-TEST_F(StoreFixture, AnotherCopyHoldingTheLockMakesTheWriteFailInTime) {
-  StoreRegistryApi api(file_, std::chrono::milliseconds(200));
+TEST_F(RegFileFixture, AnotherCopyHoldingTheLockMakesTheWriteFailInTime) {
+  RegFileRegistryApi api(file_, std::chrono::milliseconds(200));
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   const int fd = ::open((file_ + ".lock").c_str(), O_RDWR | O_CLOEXEC);
@@ -553,9 +553,9 @@ TEST_F(StoreFixture, AnotherCopyHoldingTheLockMakesTheWriteFailInTime) {
   reg.WriteString("Main", "x");
 }
 
-TEST_F(StoreFixture, TwoCopiesKeepEachOthersValues) {
-  StoreRegistryApi first(file_);
-  StoreRegistryApi second(file_);
+TEST_F(RegFileFixture, TwoCopiesKeepEachOthersValues) {
+  RegFileRegistryApi first(file_);
+  RegFileRegistryApi second(file_);
   TRegistry one(first);
   TRegistry two(second);
   ASSERT_TRUE(one.OpenKey(kKey, true));
@@ -569,7 +569,7 @@ TEST_F(StoreFixture, TwoCopiesKeepEachOthersValues) {
   one.WriteString("main", "first");  // the later write of the same value wins
   one.CloseKey();
 
-  StoreRegistryApi third(file_);
+  RegFileRegistryApi third(file_);
   TRegistry reg(third);
   ASSERT_TRUE(reg.OpenKey(kKey, false));
   EXPECT_EQ(reg.ReadString("student"), "from the second");
@@ -577,8 +577,8 @@ TEST_F(StoreFixture, TwoCopiesKeepEachOthersValues) {
   EXPECT_EQ(reg.ReadString("Main"), "first");
 }
 
-TEST_F(StoreFixture, AKeyRemovedByAnotherProgramComesBackWithTheNextWrite) {
-  StoreRegistryApi api(file_);
+TEST_F(RegFileFixture, AKeyRemovedByAnotherProgramComesBackWithTheNextWrite) {
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   WriteBytes(file_, kHeader + "\r\n[HKEY_CURRENT_USER\\other]\r\n\"x\"=\"y\"\r\n"s);
@@ -591,12 +591,12 @@ TEST_F(StoreFixture, AKeyRemovedByAnotherProgramComesBackWithTheNextWrite) {
   EXPECT_NE(zorbal->FindValue("Main"), nullptr);
 }
 
-TEST_F(StoreFixture, ALinkedStoreFileStaysALink) {
+TEST_F(RegFileFixture, ALinkedSettingsFileStaysALink) {
   fs::create_directories(folder_);
   const std::string target = dir_.file("dotfiles.reg");
   WriteBytes(target, "");
   fs::create_symlink(target, file_);
-  StoreRegistryApi api(file_);
+  RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   reg.WriteString("Main", "x");
@@ -605,7 +605,7 @@ TEST_F(StoreFixture, ALinkedStoreFileStaysALink) {
   EXPECT_NE(ReadBytes(target).find("\"Main\"=\"x\""), std::string::npos);
 }
 
-// ---- where the store lives ----------------------------------------------------------
+// ---- where the settings file lives --------------------------------------------------
 
 class ScopedEnvironment {
  public:
@@ -632,7 +632,7 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-TEST(StorePathTest, FollowsTheXdgConfigFolder) {
+TEST(RegFilePathTest, FollowsTheXdgConfigFolder) {
   struct Case {
     const char* config;
     const char* home;
@@ -649,7 +649,7 @@ TEST(StorePathTest, FollowsTheXdgConfigFolder) {
     SCOPED_TRACE(c.config ? c.config : "(unset)");
     ScopedEnvironment config("XDG_CONFIG_HOME", c.config);
     ScopedEnvironment home("HOME", c.home);
-    EXPECT_EQ(DefaultStorePath(), c.expected);
+    EXPECT_EQ(DefaultRegFilePath(), c.expected);
   }
 }
 

@@ -1,4 +1,4 @@
-// Running copies of the program against one store: killed in the middle of a
+// Running copies of the program against one settings file: killed in the middle of a
 // store step, or storing at the same moment.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/registry/TRegistry.h"
-#include "platform/registry/store/RegFile.h"
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFile.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 #include "support/TempDir.h"
 
 using testing_support::ReadBytes;
@@ -30,7 +30,7 @@ const char* const kNames[] = {"Main",  "Vuz",    "Depart", "name", "remark", "st
 // The store step of the settings, with every text marked by `mark`.
 template <typename AfterEachWrite>
 void StoreStep(const std::string& file, const std::string& mark, AfterEachWrite afterEach) {
-  StoreRegistryApi api(file);
+  RegFileRegistryApi api(file);
   TRegistry reg(api);
   reg.OpenKey(kKey, true);
   for (const char* name : kNames) {
@@ -66,7 +66,7 @@ int ExitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(StoreProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
+TEST(RegFileProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
   TempDir dir;
   // Every state the file may be in: as before the step, and as after it. The step's
   // writes reach the file together at its close, so there is nothing in between.
@@ -80,7 +80,7 @@ TEST(StoreProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
   states.insert(ReadBytes(reference));
   ASSERT_EQ(states.size(), 2u);
 
-  const std::string file = dir.file("store/zorbal/registry.reg");
+  const std::string file = dir.file("config/zorbal/registry.reg");
   StoreStep(file, "old", [] {});
   ASSERT_EQ(ReadBytes(file), before);
 
@@ -117,7 +117,7 @@ TEST(StoreProcessesTest, AStoreKilledAnywhereLeavesTheOldFileOrTheNewOne) {
   EXPECT_EQ(states.count(ReadBytes(file)), 1u);
 }
 
-TEST(StoreProcessesTest, CopiesStoringAtOnceKeepEveryOnesValues) {
+TEST(RegFileProcessesTest, CopiesStoringAtOnceKeepEveryOnesValues) {
   TempDir dir;
   const std::string file = dir.file("zorbal/registry.reg");
   constexpr int kCopies = 3;
@@ -131,7 +131,7 @@ TEST(StoreProcessesTest, CopiesStoringAtOnceKeepEveryOnesValues) {
       char go = 0;
       if (::read(start[0], &go, 1) != 0) throw std::runtime_error("pipe");
       for (int round = 0; round < kRounds; ++round) {
-        StoreRegistryApi api(file);
+        RegFileRegistryApi api(file);
         TRegistry reg(api);
         reg.OpenKey(kKey, true);
         for (int value = 0; value < 5; ++value) {
@@ -147,7 +147,7 @@ TEST(StoreProcessesTest, CopiesStoringAtOnceKeepEveryOnesValues) {
   ::close(start[1]);  // every copy starts now
   for (const pid_t child : children) EXPECT_EQ(ExitStatus(child), 0);
 
-  StoreRegistryApi api(file);
+  RegFileRegistryApi api(file);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, false));
   for (int copy = 0; copy < kCopies; ++copy) {

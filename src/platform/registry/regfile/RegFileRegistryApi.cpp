@@ -1,12 +1,12 @@
-#include "platform/registry/store/StoreRegistryApi.h"
+#include "platform/registry/regfile/RegFileRegistryApi.h"
 
 #include <map>
 #include <utility>
 
 #include "platform/registry/RegistryData.h"
-#include "platform/registry/store/Hive.h"
-#include "platform/registry/store/RegFile.h"
-#include "platform/registry/store/StoreFile.h"
+#include "platform/registry/regfile/Hive.h"
+#include "platform/registry/regfile/RegFile.h"
+#include "platform/registry/regfile/RegFileDisk.h"
 #include "platform/rtl/PathFolder.h"
 
 namespace {
@@ -20,7 +20,7 @@ bool FitsTheFile(std::string_view name) {
 
 }  // namespace
 
-struct StoreRegistryApi::State {
+struct RegFileRegistryApi::State {
   std::string file;
   std::string lockFile;
   std::string folder;
@@ -32,7 +32,7 @@ struct StoreRegistryApi::State {
   // The open batch: the key whose values it holds (0: none), the lock it holds and the
   // file as it was read under that lock.
   std::uintptr_t batchKey = 0;
-  StoreLock lock;
+  RegFileLock lock;
   HiveKey batchBase;
 
   std::string notice;         // for TakeNotice
@@ -48,7 +48,7 @@ struct StoreRegistryApi::State {
   // holds the lock already.
   long Read(HiveKey& loaded, std::string& detail, bool locked) {
     std::string bytes;
-    switch (ReadStoreFile(file, bytes, detail)) {
+    switch (ReadRegFile(file, bytes, detail)) {
       case ReadOutcome::Missing:
         loaded = HiveKey{};
         return kErrorSuccess;
@@ -72,19 +72,19 @@ struct StoreRegistryApi::State {
     return Unreadable(loaded, detail, locked);
   }
 
-  // A file that cannot be the store's as it is: kept under a name of its own, and the
-  // store goes on without it.
+  // A file that cannot be the settings file as it is: kept under a name of its own, and
+  // the settings go on without it.
   long Unreadable(HiveKey& loaded, std::string& detail, bool locked) {
     if (!locked) {
       // Another copy may be replacing it this very moment: look again under the lock.
-      StoreLock moment;
+      RegFileLock moment;
       std::string why;
       if (!moment.Acquire(lockFile, lockWait, why)) return CannotSetAside(detail, why);
       return Read(loaded, detail, true);
     }
     std::string kept;
     std::string why;
-    if (!SetAsideStoreFile(file, kept, why)) return CannotSetAside(detail, why);
+    if (!SetAsideRegFile(file, kept, why)) return CannotSetAside(detail, why);
     notice = "The settings file could not be read; it has been kept as " + kept +
              ", and the settings start afresh.\n" + detail;
     loaded = HiveKey{};
@@ -105,7 +105,7 @@ struct StoreRegistryApi::State {
   // lets the lock go either way.
   long Commit(std::string& detail) {
     long result = kErrorSuccess;
-    if (!(hive == batchBase) && !ReplaceStoreFile(file, FormatRegFile(hive), detail)) {
+    if (!(hive == batchBase) && !ReplaceRegFile(file, FormatRegFile(hive), detail)) {
       hive = std::move(batchBase);  // what the file still holds
       result = kErrorAccessDenied;
     }
@@ -117,7 +117,7 @@ struct StoreRegistryApi::State {
 
   // Starts a batch for `key`: the lock, and the file as it now is.
   long BeginBatch(std::uintptr_t key, std::string& detail) {
-    if (!MakeStoreFolder(folder, detail)) return kErrorAccessDenied;
+    if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
     if (!lock.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
     HiveKey current;
     if (const long result = Read(current, detail, true); result != kErrorSuccess) {
@@ -178,21 +178,21 @@ struct StoreRegistryApi::State {
 
   // A key comes into being in the file when it is created, values or not.
   long CreateInFile(const KeyPath& full, std::string& detail) {
-    if (!MakeStoreFolder(folder, detail)) return kErrorAccessDenied;
-    StoreLock moment;
+    if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
+    RegFileLock moment;
     if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
     HiveKey updated;
     if (const long result = Read(updated, detail, true); result != kErrorSuccess) return result;
     if (FindKey(updated, full) == nullptr) {
       ::CreateKey(updated, full);
-      if (!ReplaceStoreFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
+      if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
     }
     hive = std::move(updated);
     return kErrorSuccess;
   }
 };
 
-StoreRegistryApi::StoreRegistryApi(std::string file, std::chrono::milliseconds lockWait)
+RegFileRegistryApi::RegFileRegistryApi(std::string file, std::chrono::milliseconds lockWait)
     : state_(std::make_unique<State>()) {
   state_->folder = FolderOf(file);
   state_->lockFile = file + ".lock";
@@ -200,23 +200,23 @@ StoreRegistryApi::StoreRegistryApi(std::string file, std::chrono::milliseconds l
   state_->lockWait = lockWait;
 }
 
-StoreRegistryApi::~StoreRegistryApi() {
+RegFileRegistryApi::~RegFileRegistryApi() {
   std::string ignored;
   if (state_->batchKey != 0) state_->Commit(ignored);
 }
 
-long StoreRegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
+long RegFileRegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
   lastErrorDetail_.clear();
   return state_->OpenOrCreate(parent, path, true, key, lastErrorDetail_);
 }
 
-long StoreRegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
+long RegFileRegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
   lastErrorDetail_.clear();
   return state_->OpenOrCreate(parent, path, false, key, lastErrorDetail_);
 }
 
-long StoreRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
-                                  void* data, std::uint32_t* size) {
+long RegFileRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
+                                    void* data, std::uint32_t* size) {
   lastErrorDetail_.clear();
   const auto found = state_->keys.find(static_cast<std::uintptr_t>(key));
   if (found == state_->keys.end()) return kErrorInvalidHandle;
@@ -226,8 +226,8 @@ long StoreRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32
   return CopyValueOut(value->type, ToCallerData(value->type, value->data), type, data, size);
 }
 
-long StoreRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                                std::string_view data) {
+long RegFileRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                                  std::string_view data) {
   lastErrorDetail_.clear();
   const auto handle = static_cast<std::uintptr_t>(key);
   const auto found = state_->keys.find(handle);
@@ -247,7 +247,7 @@ long StoreRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t
   return kErrorSuccess;
 }
 
-long StoreRegistryApi::CloseKey(RegKey key) {
+long RegFileRegistryApi::CloseKey(RegKey key) {
   if (key == kCurrentUserKey) return kErrorSuccess;
   const auto handle = static_cast<std::uintptr_t>(key);
   if (state_->keys.erase(handle) != 1) return kErrorInvalidHandle;
@@ -257,4 +257,4 @@ long StoreRegistryApi::CloseKey(RegKey key) {
   return kErrorSuccess;
 }
 
-std::string StoreRegistryApi::TakeNotice() { return std::exchange(state_->notice, ""); }
+std::string RegFileRegistryApi::TakeNotice() { return std::exchange(state_->notice, ""); }

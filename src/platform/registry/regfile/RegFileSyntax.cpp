@@ -1,4 +1,4 @@
-#include "platform/registry/store/RegFileSyntax.h"
+#include "platform/registry/regfile/RegFileSyntax.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The store's keys and values in memory: a tree whose top holds the roots
+// The settings file's keys and values in memory: a tree whose top holds the roots
 // (HKEY_CURRENT_USER, and any other a file names). Names compare without
 // regard to case and keep the case they were first written in; the order of
 // keys and values is the order they first appeared, so a file read and

@@ -1,12 +1,12 @@
 #pragma once
-// The store's file format: what the Windows registry editor exports
+// The settings file's format: what the Windows registry editor exports
 // ("Windows Registry Editor Version 5.00"), so a user can read it, edit it and
 // carry it to and from a Windows machine.
 
 #include <string>
 #include <string_view>
 
-#include "platform/registry/store/Hive.h"
+#include "platform/registry/regfile/Hive.h"
 
 struct RegFileError {
   int line = 0;  // 1-based

@@ -1,8 +1,8 @@
-#include "platform/registry/store/Hive.h"
+#include "platform/registry/regfile/Hive.h"
 
 #include <algorithm>
 
-#include "platform/registry/store/NameFolding.h"
+#include "platform/registry/regfile/NameFolding.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {

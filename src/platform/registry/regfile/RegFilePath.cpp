@@ -1,5 +1,5 @@
 // Only POSIX code here.
-#include "platform/registry/store/StorePath.h"
+#include "platform/registry/regfile/RegFilePath.h"
 
 #include <pwd.h>
 #include <stdlib.h>
@@ -23,7 +23,7 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string DefaultStorePath() {
+std::string DefaultRegFilePath() {
   const char* config = ::getenv("XDG_CONFIG_HOME");
   std::string folder =
       config != nullptr && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";

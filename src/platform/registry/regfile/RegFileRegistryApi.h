@@ -5,10 +5,10 @@
 // that reading; the file is only ever replaced whole, by rename.
 //
 // Writing goes in batches, one per open key. The key's first value set takes the lock
-// (a lock file beside the store file, shared with every running copy), re-reads the
+// (a lock file beside the settings file, shared with every running copy), re-reads the
 // file under it, and the lock is then held until the key is closed (or another key is
-// opened): every value set in between changes the store in memory only, and the close
-// replaces the file once, atomically (see ReplaceStoreFile). So a running copy never
+// opened): every value set in between changes the settings in memory only, and the close
+// replaces the file once, atomically (see ReplaceRegFile). So a running copy never
 // drops another one's values, and a crash at any point leaves the old file or the new
 // one. A close that changed nothing writes nothing. When the replace fails, CloseKey
 // fails with the reason in LastErrorDetail, nothing of the batch is on disk, and the file
@@ -20,8 +20,8 @@
 //
 // A file that cannot be parsed (or is far too large to be settings) is never
 // overwritten and never lost: the first read that finds it so moves it aside (see
-// SetAsideStoreFile), goes on as if there were no file, and leaves a notice for
-// TakeNotice. Only regular files are read: a folder, FIFO or device at the store's path
+// SetAsideRegFile), goes on as if there were no file, and leaves a notice for
+// TakeNotice. Only regular files are read: a folder, FIFO or device at the settings file's path
 // is left as it is, every open and every write fails naming it, and TakeNotice tells of
 // it once.
 
@@ -32,17 +32,17 @@
 
 #include "platform/registry/RegistryApi.h"
 
-class StoreRegistryApi final : public RegistryApi {
+class RegFileRegistryApi final : public RegistryApi {
  public:
-  // `file` is the store's path (see DefaultStorePath); its folder is created (mode
+  // `file` is the settings file's path (see DefaultRegFilePath); its folder is created (mode
   // 0700) when it is first written. A write waits at most `lockWait` for another
   // running copy's batch to end, then fails.
-  explicit StoreRegistryApi(std::string file,
-                            std::chrono::milliseconds lockWait = std::chrono::seconds(5));
+  explicit RegFileRegistryApi(std::string file,
+                              std::chrono::milliseconds lockWait = std::chrono::seconds(5));
   // Writes a batch still open, as its close would.
-  ~StoreRegistryApi() override;
-  StoreRegistryApi(const StoreRegistryApi&) = delete;
-  StoreRegistryApi& operator=(const StoreRegistryApi&) = delete;
+  ~RegFileRegistryApi() override;
+  RegFileRegistryApi(const RegFileRegistryApi&) = delete;
+  RegFileRegistryApi& operator=(const RegFileRegistryApi&) = delete;
 
   long CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
   long OpenKey(RegKey parent, std::string_view path, RegKey& key) override;

@@ -1,4 +1,4 @@
-// The store's file format: what it reads, what it refuses (and where), and
+// The settings file's format: what it reads, what it refuses (and where), and
 // what it writes.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/registry/CaseName.h"
 #include "platform/registry/RegistryApi.h"
-#include "platform/registry/store/RegFile.h"
+#include "platform/registry/regfile/RegFile.h"
 
 using namespace std::string_literals;
 

@@ -1,8 +1,8 @@
 #include <cstdint>
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/registry/store/RegFile.h"
-#include "platform/registry/store/RegFileSyntax.h"
+#include "platform/registry/regfile/RegFile.h"
+#include "platform/registry/regfile/RegFileSyntax.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {

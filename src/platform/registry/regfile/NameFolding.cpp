@@ -1,4 +1,4 @@
-#include "platform/registry/store/NameFolding.h"
+#include "platform/registry/regfile/NameFolding.h"
 
 #include "platform/rtl/Utf8.h"
 

@@ -1,4 +1,4 @@
-// The store's file parser against any bytes at all: it must never crash, a
+// The settings file's parser against any bytes at all: it must never crash, a
 // file it refuses must be refused with a line inside the file, and a hive it
 // accepts must come back the same when written out and read again.
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry/store/RegFile.h"
+#include "platform/registry/regfile/RegFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

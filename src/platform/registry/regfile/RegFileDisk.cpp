@@ -1,5 +1,5 @@
 // Only POSIX file-system code here.
-#include "platform/registry/store/StoreFile.h"
+#include "platform/registry/regfile/RegFileDisk.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,19 +14,14 @@
 
 #include <thread>
 
+#include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 
 namespace {
 
-std::string Reason(const std::string& path, int error) { return path + ": " + strerror(error); }
+using file_api::OpenRetrying;
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+std::string Reason(const std::string& path, int error) { return path + ": " + strerror(error); }
 
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -65,7 +60,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 void FileDescriptorTraits::Close(int fd) const { ::close(fd); }
 
-bool MakeStoreFolder(const std::string& folder, std::string& detail) {
+bool MakeRegFileFolder(const std::string& folder, std::string& detail) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) {
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -88,8 +83,8 @@ bool MakeStoreFolder(const std::string& folder, std::string& detail) {
   return true;
 }
 
-bool StoreLock::Acquire(const std::string& lockFile, std::chrono::milliseconds wait,
-                        std::string& detail) {
+bool RegFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds wait,
+                          std::string& detail) {
   FileDescriptor fd(OpenRetrying(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
   if (!fd) {
     detail = Reason(lockFile, errno);
@@ -113,12 +108,12 @@ bool StoreLock::Acquire(const std::string& lockFile, std::chrono::milliseconds w
   return true;
 }
 
-ReadOutcome ReadStoreFile(const std::string& file, std::string& bytes, std::string& detail) {
+ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, std::string& detail) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
   const FileDescriptor fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     // ENOTDIR: a file stands where a folder of the path should be, so there is
-    // no store file; making the folder will say what is wrong.
+    // no settings file; making the folder will say what is wrong.
     if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
     detail = Reason(file, errno);
     return ReadOutcome::Failed;
@@ -134,10 +129,10 @@ ReadOutcome ReadStoreFile(const std::string& file, std::string& bytes, std::stri
   }
   const auto tooLarge = [&](std::uint64_t size) {
     detail = file + ": " + std::to_string(size) + " bytes, more than a settings file may hold (" +
-             std::to_string(kMaxStoreFileSize >> 20) + " MiB)";
+             std::to_string(kMaxRegFileSize >> 20) + " MiB)";
     return ReadOutcome::TooLarge;
   };
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxStoreFileSize) return tooLarge(info.st_size);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxRegFileSize) return tooLarge(info.st_size);
   std::string read;
   read.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[16384];
@@ -151,13 +146,13 @@ ReadOutcome ReadStoreFile(const std::string& file, std::string& bytes, std::stri
     if (done == 0) break;
     read.append(buffer, static_cast<std::size_t>(done));
     // It may grow while we read; the limit holds all the same.
-    if (read.size() > kMaxStoreFileSize) return tooLarge(read.size());
+    if (read.size() > kMaxRegFileSize) return tooLarge(read.size());
   }
   bytes = std::move(read);
   return ReadOutcome::Read;
 }
 
-bool SetAsideStoreFile(const std::string& file, std::string& kept, std::string& detail) {
+bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& detail) {
   const std::string real = RealFile(file);
   const std::string base = real + ".unreadable-" + LocalTimeStamp();
   for (int attempt = 1; attempt <= 100; ++attempt) {
@@ -176,7 +171,7 @@ bool SetAsideStoreFile(const std::string& file, std::string& kept, std::string& 
   return false;
 }
 
-bool ReplaceStoreFile(const std::string& file, std::string_view bytes, std::string& detail) {
+bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string& detail) {
   FileReplacement replacement;
   if (replacement.Begin(file) && replacement.Write(bytes) && replacement.Commit()) return true;
   detail = replacement.ErrorText();
