@@ -69,13 +69,21 @@ void Win32FormPeer::AddToTabOrder(HWND control, int tabOrder, HWND label) {
       tabOrder_.begin(), tabOrder_.end(), tabOrder,
       [](int order, const std::pair<int, HWND>& entry) { return order < entry.first; });
   HWND after = next == tabOrder_.begin() ? HWND_TOP : std::prev(next)->second;
-  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   if (label != nullptr) {
-    SetWindowPos(label, after, 0, 0, 0, 0, kOrderOnly);
+    PlaceAfter(label, after);
     after = label;
   }
-  SetWindowPos(control, after, 0, 0, 0, 0, kOrderOnly);
+  PlaceAfter(control, after);
   tabOrder_.insert(next, {tabOrder, control});
+}
+
+// A new child comes last in z-order, so a form designed in its tab order finds each
+// control in its place already; moving it there anyway costs a round of window-position
+// messages and a trip to the window server (under Wine) for every control at start.
+void Win32FormPeer::PlaceAfter(HWND window, HWND after) {
+  const HWND before = GetWindow(window, GW_HWNDPREV);
+  if (after == HWND_TOP ? before == nullptr : before == after) return;
+  SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::Show() {

@@ -45,6 +45,7 @@ class Win32FormPeer final : public FormPeer, public Window {
   // Puts `control` right behind the one before it in the tab order, with `label` (when
   // there is one) directly in front of it.
   void AddToTabOrder(HWND control, int tabOrder, HWND label);
+  static void PlaceAfter(HWND window, HWND after);
   void RestoreFocus() noexcept;
   void Close() noexcept;
 
