@@ -30,18 +30,15 @@ UiFont::UiFont() {
   if (!font_) throw std::runtime_error("CreateFontIndirectW failed");
 }
 
-UiFont::~UiFont() {
-  if (measuring_) DeleteDC(measuring_);
-  DeleteObject(font_);
-}
+UiFont::~UiFont() { DeleteObject(font_); }
 
 SIZE UiFont::TextExtent(std::wstring_view text) const {
   SIZE size{0, 0};
-  if (!measuring_) {
-    measuring_ = CreateCompatibleDC(nullptr);
-    if (!measuring_) return size;
-    SelectObject(measuring_, font_);
-  }
-  GetTextExtentPoint32W(measuring_, text.data(), static_cast<int>(text.size()), &size);
+  HDC dc = GetDC(nullptr);
+  if (!dc) return size;
+  HGDIOBJ previous = SelectObject(dc, font_);
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
   return size;
 }

@@ -19,8 +19,4 @@ class UiFont {
 
  private:
   HFONT font_;
-  // A memory DC with the font selected, made at the first measurement and kept: each label
-  // is measured at start, and a screen DC fetched and released for each costs its trips
-  // to the window server (under Wine). It has the screen's resolution, so the same sizes.
-  mutable HDC measuring_ = nullptr;
 };
