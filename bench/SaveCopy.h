@@ -16,7 +16,7 @@ inline void SaveCopy(const std::string& from, const std::string& to) {
   Source.Reset(from);
   TextFile Target;
   Target.Rewrite(to);
-  while (!Source.Eof()) Source.CopyLn(Target);
+  while (!Source.Eof()) Source.CopyLines(Target);
   Target.CloseFile();
   Source.CloseFile();
 }

@@ -176,8 +176,9 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   Source.Reset(WorkFileName);
   TextFile Target;
   Target.Rewrite(SaveDialog1->FileName);
-  // Line by line: each line is read and written back with CR LF, a buffer at a time.
-  while (!Source.Eof()) Source.CopyLn(Target);
+  // Line by line: each line is read and written back with CR LF, a buffer at a time;
+  // the lines that end in CR LF already go on as they stand, many to a call.
+  while (!Source.Eof()) Source.CopyLines(Target);
   Target.CloseFile();
   Source.CloseFile();
 }

@@ -1,9 +1,14 @@
 // The floor of the Windows program's start-up: one plain Win32 window with the controls
 // of Form1's design (the same classes, styles, places, texts, font and icon), made the
-// plainest way, with no framework, no settings and no taskbar window of its own. bench/wine-startup
-// times it and zorbal.exe to their windows mapped. Only Win32-specific code here.
+// plainest way, with no framework. bench/wine-startup times it and zorbal.exe to their
+// windows mapped, twice: as it is, and with the argument "program-work", with the two
+// things more that the program must do before its window shows, each done plainly too:
+// an application window that owns the form and carries the taskbar button (shown, not
+// activated), and the read of the fourteen stored settings from the registry.
+// Only Win32-specific code here.
 
 #include <string>
+#include <string_view>
 
 #include "Unit1.h"
 #include "platform/rtl/Utf16.h"
@@ -62,9 +67,28 @@ void CreateControl(HWND form, HFONT font, const TComponentDesign& row) {
   }
 }
 
+// The load step's reads, plainly: one open with creation allowed, each value once.
+void ReadSettings() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "software\\Zorbal", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return;
+  static const char* const kNames[] = {
+      "sex-student", "type-group", "sex-prepod", "student", "group", "prepod", "sity",
+      "year",        "remark",     "name",       "Depart",  "vuz",   "main",   "variant"};
+  for (const char* name : kNames) {
+    char data[1024];
+    DWORD size = sizeof data;
+    RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+  }
+  RegCloseKey(key);
+}
+
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  const bool programWork =
+      std::wstring_view(commandLine).find(L"program-work") != std::wstring_view::npos;
   // The program's icon, as the program's windows show it.
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -80,13 +104,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.lpszClassName = L"ZorbalStartupFloor";
   RegisterClassExW(&windowClass);
 
+  HWND application = nullptr;
+  if (programWork) {
+    windowClass.lpszClassName = L"ZorbalStartupFloorApplication";
+    RegisterClassExW(&windowClass);
+    application = CreateWindowExW(
+        0, windowClass.lpszClassName, L"Zorbal v. 1.3.",
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, nullptr);
+    windowClass.lpszClassName = L"ZorbalStartupFloor";
+  }
+
   const TFormDesign& design = Form1Design;
   RECT frame{0, 0, design.ClientWidth, design.ClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, WS_EX_WINDOWEDGE);
   HWND form =
       CreateWindowExW(WS_EX_WINDOWEDGE, windowClass.lpszClassName, Widen(design.Caption).c_str(),
                       kFormStyle, design.Left, design.Top, frame.right - frame.left,
-                      frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                      frame.bottom - frame.top, application, nullptr, instance, nullptr);
   LOGFONTW face{};
   face.lfHeight = -11;
   face.lfWeight = FW_NORMAL;
@@ -94,6 +129,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   lstrcpynW(face.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
   HFONT font = CreateFontIndirectW(&face);
   for (const TComponentDesign& row : design.Components) CreateControl(form, font, row);
+  if (programWork) {
+    ReadSettings();
+    ShowWindow(application, SW_SHOWNA);
+  }
   ShowWindow(form, SW_SHOWNORMAL);
   UpdateWindow(form);
 

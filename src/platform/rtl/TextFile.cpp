@@ -116,6 +116,24 @@ void TextFile::CopyLn(TextFile& target) {
   if (writeError != 0) target.Fail(writeError);
 }
 
+void TextFile::CopyLines(TextFile& target) {
+  RequireMode(Mode::Input);
+  const std::string_view run =
+      &target != this && target.mode_ == Mode::Output ? reader_->CrLfRun() : std::string_view{};
+  if (run.empty()) {  // a line of any other kind, or one the buffer does not hold whole
+    CopyLn(target);
+    return;
+  }
+  // The run needs no read, so only a write can fail in it; line by line, that write
+  // would have ended the line that filled the buffer, after reading it whole.
+  std::size_t failedLineEnd = 0;
+  if (const int error = target.PutRun(run, failedLineEnd)) {
+    reader_->SkipRun(failedLineEnd);
+    target.Fail(error);
+  }
+  reader_->SkipRun(run.size());
+}
+
 void TextFile::CloseFile() {
   if (mode_ == Mode::Closed) RaiseInOutError(kFileNotOpen);
   if (mode_ == Mode::Output) Flush();
@@ -171,6 +189,25 @@ int TextFile::PutFilling(std::string_view bytes) {
     bytes.remove_prefix(taken);
     if (pending_ == kOutputBufferSize) {
       if (const int error = WriteOut()) return error;
+    }
+  }
+  return 0;
+}
+
+// Buffers `run`, whole lines that end in LF, handing the buffer out each time it is full,
+// as writing its lines one by one does; 0, or the error code of a write and the end of
+// the line in `run` that the failed buffer ended in.
+int TextFile::PutRun(std::string_view run, std::size_t& failedLineEnd) {
+  for (std::size_t done = 0; done < run.size();) {
+    const std::size_t taken = std::min(run.size() - done, kOutputBufferSize - pending_);
+    std::copy_n(run.data() + done, taken, output_.get() + pending_);
+    pending_ += taken;
+    done += taken;
+    if (pending_ == kOutputBufferSize) {
+      if (const int error = WriteOut()) {
+        failedLineEnd = run.find('\n', done - 1) + 1;
+        return error;
+      }
     }
   }
   return 0;

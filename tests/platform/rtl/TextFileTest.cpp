@@ -83,9 +83,10 @@ TEST_F(TextFileTest, CopiesByTheLineRules) {
   }
 }
 
-// CopyLn hands a long line to the target a buffer at a time; these lines are longer
-// than the reader's and the writer's buffers (64 KiB each) and put their line ends and
-// stops on and around the buffers' edges.
+// CopyLn hands a long line to the target a buffer at a time, and CopyLines the CR LF
+// lines that the reader holds all at once; these lines are longer than the reader's
+// and the writer's buffers (64 KiB each), or many, and put their line ends and stops
+// on and around the buffers' edges.
 TEST_F(TextFileTest, CopiesLinesLongerThanEveryBufferByTheLineRules) {
   constexpr std::size_t kBuffer = 64 * 1024;
   const std::string edge(kBuffer - 1, 'e');  // a CR here is the buffer's last byte
@@ -104,34 +105,47 @@ TEST_F(TextFileTest, CopiesLinesLongerThanEveryBufferByTheLineRules) {
                           "after\r\n",
                    huge + "\r\n"});
   cases.push_back({"long last line without its end", huge, huge + "\r\n"});
-  for (const LineRuleCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteBytes(FsPath("source"), c.file);
-    TextFile source, target;
-    source.Reset(Path("source"));
-    target.Rewrite(Path("copy"));
-    while (!source.Eof()) source.CopyLn(target);
-    EXPECT_TRUE(source.Eof());
-    EXPECT_EQ(source.ReadLn(), "");  // the end stays the end
-    target.CloseFile();
-    source.CloseFile();
-    EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
+  // Short CR LF lines on both sides of the reader's buffer edge, broken by the others.
+  std::string runs;
+  for (int line = 0; line < 1500; ++line) runs += std::string(line % 97, 'r') + "\r\n";
+  cases.push_back({"runs of CR LF lines across the buffer edge", runs + "a\nb\rc\r\n" + runs,
+                   runs + "a\r\nbc\r\n" + runs});
+  cases.push_back({"a CR LF line cut by the buffer edge", runs.substr(0, kBuffer + 1) + "\r\n",
+                   runs.substr(0, kBuffer + 1) + "\r\n"});
+  for (const auto copier : {&TextFile::CopyLn, &TextFile::CopyLines}) {
+    for (const LineRuleCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (copier == &TextFile::CopyLn ? ", CopyLn" : ", CopyLines"));
+      WriteBytes(FsPath("source"), c.file);
+      TextFile source, target;
+      source.Reset(Path("source"));
+      target.Rewrite(Path("copy"));
+      while (!source.Eof()) (source.*copier)(target);
+      EXPECT_TRUE(source.Eof());
+      EXPECT_EQ(source.ReadLn(), "");  // the end stays the end
+      target.CloseFile();
+      source.CloseFile();
+      EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
+    }
   }
 }
 
 TEST_F(TextFileTest, CopiesALineOnlyBetweenAnInputAndAnOutput) {
-  WriteBytes(FsPath("in"), "one\r\ntwo\r\n");
-  TextFile closed, input, output;
-  input.Reset(Path("in"));
-  output.Rewrite(Path("out"));
-  ExpectInOutError([&] { closed.CopyLn(output); }, 103, "I/O error 103");
-  ExpectInOutError([&] { output.CopyLn(output); }, 104, "I/O error 104");
-  // As ReadLn then WriteLn: the line is read before the target is found wanting.
-  ExpectInOutError([&] { input.CopyLn(closed); }, 103, "I/O error 103");
-  ExpectInOutError([&] { input.CopyLn(input); }, 105, "I/O error 105");
-  EXPECT_TRUE(input.Eof());
-  output.CloseFile();
-  EXPECT_EQ(ReadBytes(FsPath("out")), "");
+  for (const auto copier : {&TextFile::CopyLn, &TextFile::CopyLines}) {
+    SCOPED_TRACE(copier == &TextFile::CopyLn ? "CopyLn" : "CopyLines");
+    WriteBytes(FsPath("in"), "one\r\ntwo\r\n");
+    TextFile closed, input, output;
+    input.Reset(Path("in"));
+    output.Rewrite(Path("out"));
+    ExpectInOutError([&] { (closed.*copier)(output); }, 103, "I/O error 103");
+    ExpectInOutError([&] { (output.*copier)(output); }, 104, "I/O error 104");
+    // As ReadLn then WriteLn: the line is read before the target is found wanting, and
+    // CopyLines ends at that first failure.
+    ExpectInOutError([&] { (input.*copier)(closed); }, 103, "I/O error 103");
+    ExpectInOutError([&] { (input.*copier)(input); }, 105, "I/O error 105");
+    EXPECT_TRUE(input.Eof());
+    output.CloseFile();
+    EXPECT_EQ(ReadBytes(FsPath("out")), "");
+  }
 }
 
 TEST_F(TextFileTest, ReportsFailedOpensByTheirWindowsCode) {
@@ -382,6 +396,57 @@ TEST_F(TextFileTest, AFailedWriteInALongLineEndsTheCopyOnceTheLineIsRead) {
   TextFile next;  // and the copy is free again
   next.Rewrite(Path("copy"));
   next.CloseFile();
+}
+
+// CopyLines puts many lines into the target's buffer at once; a write that fails there
+// must end the copy as CopyLn line by line ends it: the same error, the same bytes on
+// disk, the target released and the source just past the line whose write failed.
+TEST_F(TextFileTest, AFailedWriteEndsCopyLinesWhereCopyLnWouldEnd) {
+  constexpr int kFileTooLarge = 223;
+  constexpr std::size_t kBuffer = 64 * 1024;
+  std::string file;
+  // Runs of CR LF lines between LF lines, whose copies gain a CR each, so that the
+  // writer's buffers end at a different place in the runs each time.
+  for (int line = 0; line < 4000; ++line) {
+    file += std::to_string(line) + std::string(line % 150, 'x') + (line % 9 == 0 ? "\n" : "\r\n");
+    if (line % 900 == 0) file += "lone\rCR\r\n";
+  }
+  WriteBytes(FsPath("source"), file);
+  struct Outcome {
+    int error = 0;
+    std::string copy;
+    std::string nextLine;
+  };
+  const auto copyUntilItFails = [&](void (TextFile::*copier)(TextFile&), rlim_t limit) {
+    Outcome outcome;
+    FileSizeLimit sizeLimit(limit);
+    TextFile source, target;
+    source.Reset(Path("source"));
+    target.Rewrite(Path("copy"));
+    try {
+      while (!source.Eof()) (source.*copier)(target);
+      target.CloseFile();
+    } catch (const EInOutError& e) {
+      outcome.error = e.ErrorCode;
+    }
+    EXPECT_FALSE(target.IsOpen());
+    outcome.nextLine = source.ReadLn();
+    source.CloseFile();
+    outcome.copy = ReadBytes(FsPath("copy"));
+    return outcome;
+  };
+  // Limits on and around the edges of the writer's buffers, which it hands out whole.
+  for (const rlim_t limit : {rlim_t{1}, rlim_t{kBuffer - 1}, rlim_t{kBuffer}, rlim_t{kBuffer + 1},
+                             rlim_t{100'000}, rlim_t{2 * kBuffer + 3}, rlim_t{4 * kBuffer - 2}}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    const Outcome byLine = copyUntilItFails(&TextFile::CopyLn, limit);
+    const Outcome byRun = copyUntilItFails(&TextFile::CopyLines, limit);
+    EXPECT_EQ(byLine.error, kFileTooLarge);
+    EXPECT_EQ(byRun.error, byLine.error);
+    EXPECT_EQ(byRun.nextLine, byLine.nextLine);
+    EXPECT_EQ(byRun.copy.size(), byLine.copy.size());
+    EXPECT_TRUE(byRun.copy == byLine.copy);
+  }
 }
 #endif
 
