@@ -69,34 +69,40 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1251Html(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // A character that Windows-1251 has takes no more bytes out than it took in; only a
+  // reference (&#N;) takes more, and it makes room for itself. So the output is written
+  // into a buffer of the input's size, without a check of its room at every byte.
+  std::string out(text.size(), '\0');
+  char* written = out.data();
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Most of a document is ASCII: copy such runs whole.
-    const std::size_t start = pos;
-    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
-    out.append(text.substr(start, pos - start));
-    if (pos == text.size()) break;
-
-    // А to я, most of a Russian text: two bytes in, one out, without the general decoder.
     const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      *written++ = static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    // А to я, most of a Russian text: two bytes in, one out, without the general decoder.
     if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < text.size()) {
       const auto next = static_cast<unsigned char>(text[pos + 1]);
       const char32_t letter = ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
       if ((next & 0xC0u) == 0x80u && letter >= kCyrillicA && letter < kCyrillicA + 64) {
-        out.push_back(static_cast<char>(0xC0 + (letter - kCyrillicA)));
+        *written++ = static_cast<char>(0xC0 + (letter - kCyrillicA));
         pos += 2;
         continue;
       }
     }
     const char32_t code = utf8::Next(text, pos);
-    const int byte = ByteFor(code);
-    if (byte >= 0) {
-      out.push_back(static_cast<char>(byte));
-    } else {
-      out.append("&#").append(std::to_string(static_cast<std::uint32_t>(code))).push_back(';');
+    if (const int byte = ByteFor(code); byte >= 0) {
+      *written++ = static_cast<char>(byte);
+      continue;
     }
+    const std::string reference = "&#" + std::to_string(static_cast<std::uint32_t>(code)) + ";";
+    const auto done = static_cast<std::size_t>(written - out.data());
+    const std::size_t needed = done + reference.size() + (text.size() - pos);
+    if (needed > out.size()) out.resize(needed);
+    written = std::copy(reference.begin(), reference.end(), out.data() + done);
   }
+  out.resize(static_cast<std::size_t>(written - out.data()));
   return out;
 }
