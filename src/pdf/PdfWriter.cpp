@@ -23,11 +23,10 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
+// Paths are UTF-8 text inside the program; the file system library takes them as such.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // How much of what the browser printed is read back for the message.
 constexpr std::size_t kOutputRead = 64 * 1024;
@@ -41,7 +40,11 @@ class PrivateFolder {
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-  std::string File(const char* name) const { return path_ + kSeparator + name; }
+  // A file in the folder, joined by the system's own separator.
+  std::string File(const char* name) const {
+    const std::u8string joined = (PathOf(path_) / name).u8string();
+    return std::string(joined.begin(), joined.end());
+  }
 
  private:
   std::string path_;
@@ -93,9 +96,6 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
   return arguments;
 }
 
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 bool IsWholePdf(const std::string& path) {
   const pdf_files::Head head = pdf_files::ReadHead(path, 5);
