@@ -130,6 +130,11 @@ TEST_P(PrintButtonFailure, LeavesTheValuesWrittenAndAnEarlierPdfAsItWas) {
   if (row.readOnlyFolder && PermissionsIgnored(folder.path())) {
     GTEST_SKIP() << "read-only folders bind no one here";
   }
+#ifdef _WIN32
+  // A folder's read-only attribute binds no one on Windows, and Wine keeps no access
+  // lists to deny it by (the replacement's own test takes a folder that refuses).
+  if (row.readOnlyFolder) GTEST_SKIP() << "no folder here refuses new files";
+#endif
   const ScopedEnvironment mode("ZORBAL_STANDIN", row.mode ? row.mode : "pdf");
   // A machine with no browser: nothing chosen, nothing on PATH; under Wine the registry
   // and the program folders of the test prefix hold none.
