@@ -184,9 +184,9 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   Source.CloseFile();
 }
 
-// The Print set-up command: the browser's page-setup values as they always were, then
-// the page as the print-ready PDF beside the working file, shown by the system's viewer:
-// what a current browser prints. A failure of either shows its message and ends the
+// The Print set-up command: the browser's page-setup values as they always were, then,
+// since no current browser reads them, the print-ready PDF of the working file beside it,
+// shown by the system's viewer. A failure of either shows its message and ends the
 // command; a PDF that could not be made leaves an earlier one as it was.
 void TForm1::Button5Click(TObject* /*Sender*/) {
   WritePrintSetup(Application->Services().Registry());
