@@ -32,7 +32,7 @@ else()
     "user's choice.\n"
     ".\n"
     "The PDF is made by a Chromium-family browser (chromium, Google Chrome or\n"
-    "Microsoft Edge) run headless; without one, the HTML page works as before.\n"
+    "Microsoft Edge) run headless. Without one, the HTML page works as before.\n"
     ".\n"
     "The package holds the window (zorbal) and a command that writes the same\n"
     "page, HTML or PDF, for fields given as JSON (zorbal-render).")
