@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +23,6 @@ namespace fs = std::filesystem;
 using testing_support::NamesIn;
 using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
-using testing_support::ReadStandInRecord;
 using testing_support::RegistryValue;
 using testing_support::ScopedEnvironment;
 using testing_support::SetReadOnly;
