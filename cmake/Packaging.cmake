@@ -26,10 +26,16 @@ else()
     "Zorbal makes the title page of a report or a piece of coursework: the\n"
     "institution, the department, the name of the work, the performer, the\n"
     "group, the checker, the city and the year are typed into one window, and\n"
-    "the page opens in the browser ready to print on an A4 sheet.\n"
+    "the page is made as an HTML document that opens in the browser, and as a\n"
+    "print-ready PDF: one A4 page with its frame, long names wrapped inside it,\n"
+    "opened in the PDF viewer at one click, or saved under a name of the\n"
+    "user's choice.\n"
+    ".\n"
+    "The PDF is made by a Chromium-family browser (chromium, Google Chrome or\n"
+    "Microsoft Edge) run headless. Without one, the HTML page works as before.\n"
     ".\n"
     "The package holds the window (zorbal) and a command that writes the same\n"
-    "page for fields given as JSON (zorbal-render).")
+    "page, HTML or PDF, for fields given as JSON (zorbal-render).")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   # The libraries come from dpkg-shlibdeps. Qt loads its platform plug-ins (X11 and
   # Wayland) and its translations at run time, so no linker sees them: they are named here.

@@ -7,6 +7,7 @@
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/Platform.h"
+#include "printsetup/PrintPdfName.h"
 #include "printsetup/PrintSetup.h"
 #include "titlepage/TitlePage.h"
 
@@ -183,7 +184,16 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   Source.CloseFile();
 }
 
-// The Print set-up command.
+// The Print set-up command: the browser's page-setup values as they always were, then,
+// since no current browser reads them, the print-ready PDF of the working file beside it,
+// shown by the system's viewer. A failure of either shows its message and ends the
+// command; a PDF that could not be made leaves an earlier one as it was.
 void TForm1::Button5Click(TObject* /*Sender*/) {
   WritePrintSetup(Application->Services().Registry());
+  const std::string printed = PrintPdfName(WorkFileName);
+  {
+    const WaitCursor waiting;
+    WritePdfOfFile(WorkFileName, printed);
+  }
+  Application->Services().ShellOpen(printed);
 }

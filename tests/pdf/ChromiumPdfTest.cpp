@@ -8,8 +8,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +157,249 @@ INSTANTIATE_TEST_SUITE_P(Pages, ChromiumPdf,
                          testing::Values(Typically(), WithMarkupAndCharactersBeyond1251(),
                                          WithoutVariant()),
                          [](const auto& row) { return row.param.name; });
+
+// --- Long values: every word inside the frame, the frame where it was designed ------
+
+// A number as poppler writes it, whatever the locale says.
+double Number(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+  return value;
+}
+
+// A word as poppler places it on its page, in points from the page's top left.
+struct Word {
+  std::string text;
+  int page;
+  double xMin, yMin, xMax, yMax;
+};
+
+std::vector<Word> WordsOf(const std::string& pdf) {
+  const std::string listing = Poppler({"pdftotext", "-bbox", pdf, "-"});
+  static const std::regex kPage("<page ");
+  static const std::regex kWord(
+      "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"(-?[0-9.]+)\" "
+      "yMax=\"(-?[0-9.]+)\">([^<]*)</word>");
+  std::vector<Word> words;
+  int page = 0;
+  for (std::size_t at = 0; at < listing.size();) {
+    const std::size_t end = listing.find('\n', at);
+    const std::string line = listing.substr(at, end - at);
+    at = end == std::string::npos ? listing.size() : end + 1;
+    std::smatch m;
+    if (std::regex_search(line, kPage)) ++page;
+    if (std::regex_search(line, m, kWord))
+      words.push_back({m[5], page, Number(m[1]), Number(m[2]), Number(m[3]), Number(m[4])});
+  }
+  return words;
+}
+
+// The frame on the first page: what poppler's SVG of it draws besides the glyphs (which
+// it keeps in its definitions), the table's border. Chromium strokes a whole frame as one
+// rectangle and fills a side at a time when the frame runs on to another sheet.
+struct Frame {
+  double left, top, right, bottom;
+};
+
+std::optional<Frame> FrameOf(const std::string& pdf) {
+  TempDir scratch;
+  const std::string svg = scratch.file("page.svg");
+  Poppler({"pdftocairo", "-svg", "-f", "1", "-l", "1", pdf, svg});
+  const std::string drawing = testing_support::ReadBytes(svg);
+  const std::size_t defined = drawing.find("</defs>");
+  if (defined == std::string::npos) return std::nullopt;
+  static const std::regex kPath("<path [^>]*d=\"([^\"]*)\"(?: transform=\"matrix\\(([^)]*)\\)\")?");
+  std::optional<Frame> frame;
+  for (std::sregex_iterator
+           m(drawing.begin() + static_cast<std::ptrdiff_t>(defined), drawing.end(), kPath),
+       end;
+       m != end; ++m) {
+    std::vector<double> matrix = {1, 0, 0, 1, 0, 0}, points;
+    const auto numbers = [](std::string text, std::vector<double>& into) {
+      std::replace(text.begin(), text.end(), ',', ' ');
+      std::istringstream in(text);
+      for (std::string token; in >> token;)
+        if (token != "M" && token != "L" && token != "Z") into.push_back(Number(token));
+    };
+    if ((*m)[2].matched) {
+      matrix.clear();
+      numbers((*m)[2], matrix);
+    }
+    numbers((*m)[1], points);
+    if (matrix.size() != 6) return std::nullopt;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+      const double x = matrix[0] * points[i] + matrix[2] * points[i + 1] + matrix[4];
+      const double y = matrix[1] * points[i] + matrix[3] * points[i + 1] + matrix[5];
+      if (!frame) frame = Frame{x, y, x, y};
+      frame = Frame{std::min(frame->left, x), std::min(frame->top, y), std::max(frame->right, x),
+                    std::max(frame->bottom, y)};
+    }
+  }
+  return frame;
+}
+
+std::string DocumentOf(const TTitlePageFields& fields) {
+  StringTextOutput document;
+  WriteTitlePage(fields, document);
+  return document.Bytes();
+}
+
+std::string AllWords(const std::vector<Word>& words) {
+  std::string all;
+  for (const Word& w : words) all += w.text;
+  return all;
+}
+
+// Realistic long values: a university's full official name (203 characters), two
+// performers on one line, a checker's full rank (80 each), a long work name, and a word
+// that is longer than a line.
+const std::string kOfficialName =
+    "Федеральное государственное автономное образовательное учреждение высшего образования "
+    "«Московский государственный технический университет имени Н. Э. Баумана "
+    "(национальный исследовательский университет)»";
+const std::string kTwoPerformers =
+    "студентки 3 курса, группа ИУ7-31Б: Ёлкина Анна Сергеевна и Жукова Дарья Петровна";
+const std::string kCheckerRank =
+    "доцент кафедры ИУ-7, кандидат технических наук, доцент Константинопольская Е. Н.";
+const std::string kLongWork =
+    "Разработка программного комплекса для автоматизированного анализа и визуализации "
+    "данных о движении общественного транспорта";
+
+struct LongPage {
+  const char* name;
+  TTitlePageFields fields;
+  int pages;  // 2: taller than the frame, it runs on to a second sheet
+};
+void PrintTo(const LongPage& page, std::ostream* out) { *out << page.name; }
+
+LongPage Long(const char* name, void (*change)(TTitlePageFields&), int pages = 1) {
+  TTitlePageFields f = TypicalFields();
+  change(f);
+  return {name, f, pages};
+}
+
+class ChromiumPdfLongValues : public testing::TestWithParam<LongPage> {};
+
+// The frame's lines 20 mm from the sheet's left edge and 5 mm from its right, whatever
+// the values: the browser has not shrunk the page. Every word of every value is there,
+// in order, and inside the frame.
+TEST_P(ChromiumPdfLongValues, EveryWordStandsInsideTheFrameAtItsDesignedPlace) {
+  ASSERT_TRUE(FindBrowser(SystemBrowserPlaces())) << "no Chromium-family browser installed";
+  const LongPage& page = GetParam();
+  TempDir folder;
+  const std::string target = folder.file("long.pdf");
+  WritePdf(DocumentOf(page.fields), target);
+
+  const std::string info = Poppler({"pdfinfo", target});
+  EXPECT_NE(info.find("Pages:           " + std::to_string(page.pages) + "\n"), std::string::npos)
+      << info;
+  EXPECT_NE(info.find("594.96 x 841.92 pts (A4)"), std::string::npos) << info;
+
+  const std::optional<Frame> frame = FrameOf(target);
+  ASSERT_TRUE(frame) << "no frame drawn";
+  EXPECT_NEAR(frame->left, 56.7, 1.0);
+  EXPECT_NEAR(frame->right, 581.0, 1.0);
+  EXPECT_NEAR(frame->top, 14.2, 1.0);
+  if (page.pages == 1) {
+    EXPECT_NEAR(frame->bottom, 814.8, 1.0) << "the frame has grown";
+  }
+
+  const std::vector<Word> words = WordsOf(target);
+  for (const Word& w : words) {
+    EXPECT_GE(w.xMin, frame->left) << w.text;
+    EXPECT_LE(w.xMax, frame->right) << w.text;
+    // On the sheet, well off its edge: a sheet the page runs on to has a top margin too.
+    EXPECT_GE(w.yMin, w.page == 1 ? frame->top : 7.0) << w.text;
+    EXPECT_LE(w.yMax, 841.92 - 7.0) << w.text;
+    if (page.pages == 1) {
+      EXPECT_LE(w.yMax, frame->bottom) << w.text;
+    }
+  }
+  // Nothing cut: each value whole, in the order of the page (a word split by the wrap
+  // joins up again without its blanks).
+  const std::string text = AllWords(words);
+  const TTitlePageFields& f = page.fields;
+  std::size_t at = 0;
+  for (const std::string& value :
+       {f.Heading, f.Institution, f.Department, f.WorkName, f.Note, f.PerformerRole + f.Performer,
+        f.GroupRole + f.Group, f.CheckerRole + f.Checker, f.City, f.Year}) {
+    const std::size_t found = text.find(WithoutBlanks(value), at);
+    ASSERT_NE(found, std::string::npos) << value << "\nin " << text;
+    at = found + WithoutBlanks(value).size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ChromiumPdfLongValues,
+    testing::Values(Long("OfficialName",
+                         [](TTitlePageFields& f) { f.Institution = kOfficialName; }),
+                    Long("TwoPerformersAndTheCheckersRank",
+                         [](TTitlePageFields& f) {
+                           f.PerformerRole = "Выполнили:";
+                           f.Performer = kTwoPerformers;
+                           f.Checker = kCheckerRank;
+                         }),
+                    Long("AllAtOnce",
+                         [](TTitlePageFields& f) {
+                           f.Institution = kOfficialName;
+                           f.WorkName = kLongWork;
+                           f.Performer = kTwoPerformers;
+                           f.Checker = kCheckerRank;
+                         }),
+                    Long("AWordLongerThanALine",
+                         [](TTitlePageFields& f) {
+                           f.Performer =
+                               "ЁлкинаАннаСергеевнаЖуковаДарьяПетровнаИвановаИринаИвановна";
+                           f.Department = std::string(90, 'W');
+                         }),
+                    Long(
+                        "TallerThanTheFrame",
+                        [](TTitlePageFields& f) {
+                          f.Institution = kOfficialName + " " + kOfficialName;
+                          f.WorkName = kLongWork + " " + kLongWork;
+                          f.Performer = kTwoPerformers + " " + kTwoPerformers;
+                          f.Checker = kCheckerRank + " " + kCheckerRank;
+                        },
+                        2)),
+    [](const auto& row) { return row.param.name; });
+
+// The typical page is laid out exactly as the document's own flow lays it out. That
+// flow, for comparison: the same page with its table wrapped in a bare <div>, out of
+// reach of the print sheet's layout rules, so that only its page size applies.
+TEST(ChromiumPdfTypical, LooksExactlyAsTheDocumentsOwnFlowLaysItOut) {
+  ASSERT_TRUE(FindBrowser(SystemBrowserPlaces())) << "no Chromium-family browser installed";
+  for (const bool variantOn : {true, false}) {
+    SCOPED_TRACE(variantOn ? "variant" : "no variant");
+    TTitlePageFields fields = TypicalFields();
+    fields.VariantOn = variantOn;
+    const std::string document = DocumentOf(fields);
+    std::string flow = document;
+    flow.insert(flow.find("<BODY>\r\n") + 8, "<div>");
+    TempDir folder;
+    WritePdf(document, folder.file("sheet.pdf"));
+    WritePdf(flow, folder.file("flow.pdf"));
+
+    const std::vector<Word> got = WordsOf(folder.file("sheet.pdf"));
+    const std::vector<Word> want = WordsOf(folder.file("flow.pdf"));
+    ASSERT_EQ(got.size(), want.size());
+    // The city and the year keep their place on the sheet; without a variant line the
+    // flow would have them 2 pt lower.
+    const double slack = variantOn ? 0.1 : 2.5;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, want[i].text);
+      EXPECT_EQ(got[i].page, 1);
+      EXPECT_NEAR(got[i].xMin, want[i].xMin, 0.1) << got[i].text;
+      EXPECT_NEAR(got[i].yMin, want[i].yMin, slack) << got[i].text;
+    }
+    const std::optional<Frame> frame = FrameOf(folder.file("sheet.pdf"));
+    const std::optional<Frame> designed = FrameOf(folder.file("flow.pdf"));
+    ASSERT_TRUE(frame && designed);
+    EXPECT_NEAR(frame->left, designed->left, 0.01);
+    EXPECT_NEAR(frame->right, designed->right, 0.01);
+    EXPECT_NEAR(frame->bottom, designed->bottom, 0.01);
+  }
+}
 
 }  // namespace
 

@@ -23,21 +23,27 @@ TEST_P(PrintSheet, GoesFirstIntoTheFirstStyleElementAndChangesNothingElse) {
   EXPECT_EQ(WithPrintSheet(GetParam().in), GetParam().out);
 }
 
+const std::string kSheet(kPrintSheet);
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, PrintSheet,
     testing::Values(
         Case{"TheTitlePagesOwn", "<HEAD>\r\n<style>\r\n\r\nbody\r\n</style>",
-             "<HEAD>\r\n<style>@page{size:A4;margin:0}\r\n\r\nbody\r\n</style>"},
+             "<HEAD>\r\n<style>" + kSheet + "\r\n\r\nbody\r\n</style>"},
         Case{"WithAttributesAndInAnyCase", "<STYLE type=\"text/css\">p{}</STYLE><style>",
-             "<STYLE type=\"text/css\">@page{size:A4;margin:0}p{}</STYLE><style>"},
-        Case{"NotATagThatMerelyBeginsSo", "<styles><style>x",
-             "<styles><style>@page{size:A4;margin:0}x"},
+             "<STYLE type=\"text/css\">" + kSheet + "p{}</STYLE><style>"},
+        Case{"NotATagThatMerelyBeginsSo", "<styles><style>x", "<styles><style>" + kSheet + "x"},
         Case{"NoStyleElement", "<html><head><title>t</title></head>",
-             "<html><head><style "
-             "type=\"text/css\">@page{size:A4;margin:0}</style><title>t</title></head>"},
+             "<html><head><style type=\"text/css\">" + kSheet + "</style><title>t</title></head>"},
         Case{"NoHeadEither", "\xCF\xF0\xE8\xE2\xE5\xF2",
-             "<style type=\"text/css\">@page{size:A4;margin:0}</style>\xCF\xF0\xE8\xE2\xE5\xF2"}),
+             "<style type=\"text/css\">" + kSheet + "</style>\xCF\xF0\xE8\xE2\xE5\xF2"}),
     [](const auto& row) { return row.param.name; });
+
+// The sheet is text for a style element: nothing in it may end that element early.
+TEST(PrintSheetText, StartsWithThePageSizeAndStaysInsideItsStyleElement) {
+  EXPECT_EQ(kSheet.rfind("@page{size:A4;", 0), 0u);
+  EXPECT_EQ(kSheet.find('<'), std::string::npos);
+}
 
 class PageUrl : public testing::TestWithParam<Case> {};
 

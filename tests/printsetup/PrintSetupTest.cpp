@@ -11,6 +11,7 @@
 #include "printsetup/PrintSetup.h"
 #include "settings/ProgramRun.h"
 #include "support/RefusingRegistry.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
 
@@ -129,10 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 4}));
 
 // Through the window: the button, pressed twice, shows nothing; a refused press shows
-// the message and leaves the window as usable as before.
+// the message and leaves the window as usable as before. (The PDF that each press goes
+// on to make is the stand-in browser's here; the print button's tests look at it.)
 TEST(PrintSetupButton, ShowsNothingWhenItWorksAndTheMessageWhenItDoesNot) {
   TempDir folder;
   CurrentDirectory here(folder.path());
+  const ScopedEnvironment browser("ZORBAL_BROWSER", StandInBrowser());
   TestRegistry registry;
   RefusingRegistry refusing(registry.Api());
 

@@ -23,6 +23,11 @@ class FileReplacement {
   // get. On Windows the file takes its folder's rights either way.
   enum class Permissions { OwnerOnly, UserDefault };
 
+  // Whether another program holds `target` open so that it cannot be replaced now: on
+  // Windows, one that opened it without sharing its deletion, as PDF viewers commonly
+  // do. Never on POSIX, where a rename replaces a file that is open.
+  static bool HeldOpen(const std::string& target);
+
   // Creates an empty temporary file beside `target` ("<target>.tmp-" and six random
   // characters), open for Write. A symbolic link at `target` is followed: the file it
   // names is the one replaced, and the link stays. A target that exists but may not be

@@ -84,6 +84,8 @@ void FileReplacement::CloseHandle() {
   handle_ = -1;
 }
 
+bool FileReplacement::HeldOpen(const std::string&) { return false; }
+
 bool FileReplacement::Begin(const std::string& target, Permissions permissions) {
   target_ = ResolveLinks(target);
   if (ReadOnly(target_)) return Fail(target_, EACCES);

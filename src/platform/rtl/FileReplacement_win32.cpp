@@ -66,6 +66,17 @@ void FileReplacement::CloseHandle() {
   handle_ = -1;
 }
 
+bool FileReplacement::HeldOpen(const std::string& target) {
+  // Replacing a file needs the right to delete it. Asked for alone, with every sharing
+  // granted, it is refused with a sharing violation exactly when an open handle denies it.
+  const HANDLE file = ::CreateFileW(Widen(target).c_str(), DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+  ::CloseHandle(file);
+  return false;
+}
+
 // The folder's rights apply to the file on Windows, whichever permissions are asked.
 bool FileReplacement::Begin(const std::string& target, Permissions) {
   target_ = target;
@@ -82,11 +93,13 @@ bool FileReplacement::Begin(const std::string& target, Permissions) {
       return true;
     }
     const DWORD error = ::GetLastError();
-    // Taken already, by a file or by a folder (which answers with access denied).
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
-        error != ERROR_ACCESS_DENIED) {
-      return Fail(FolderOf(target_), static_cast<int>(error));
-    }
+    // Taken already, by a file or by a folder (which answers with access denied). Access
+    // denied for a name that nothing has taken is the folder refusing us.
+    const bool taken =
+        error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+        (error == ERROR_ACCESS_DENIED &&
+         ::GetFileAttributesW(Widen(candidate).c_str()) != INVALID_FILE_ATTRIBUTES);
+    if (!taken) return Fail(FolderOf(target_), static_cast<int>(error));
   }
   return Fail(FolderOf(target_), ERROR_FILE_EXISTS);
 }

@@ -100,6 +100,27 @@ TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
 
+// A folder that takes no new files: access denied, not a hundred names tried as if each
+// were taken and then "file exists".
+TEST_F(FileReplacementTest, AFolderThatTakesNoNewFilesIsAccessDenied) {
+  if (PermissionsIgnored(dir_.path())) GTEST_SKIP() << "permissions do not bind this user";
+#ifdef _WIN32
+  // A folder's read-only attribute binds no one on Windows, and Wine keeps no access
+  // lists: the file system's root, which only root may write, stands in (Wine's Z:).
+  const std::string target = "Z:\\zorbal-replacement-test.pdf";
+#else
+  const std::string target = target_;
+  SetReadOnly(dir_.path(), true);
+#endif
+  FileReplacement replacement;
+  const bool begun = replacement.Begin(target);
+#ifndef _WIN32
+  SetReadOnly(dir_.path(), false);
+#endif
+  EXPECT_FALSE(begun);
+  EXPECT_EQ(replacement.WindowsCode(), 5) << replacement.ErrorText();
+}
+
 TEST_F(FileReplacementTest, AMissingFolderIsNamedInTheFailure) {
   const std::string folder = dir_.file("missing");
   FileReplacement replacement;

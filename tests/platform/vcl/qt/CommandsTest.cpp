@@ -10,6 +10,7 @@
 
 #include "StartedWindow.h"
 #include "platform/rtl/Cp1251.h"
+#include "support/StandIn.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,26 @@ class CommandsTest : public QObject {
     QCOMPARE(started_->Platform().shellOpens, std::vector<std::string>{"temp.html"});
     QVERIFY(started_->Find<QPushButton>("Button4")->isEnabled());
     QVERIFY(started_->Find<QPushButton>("Button5")->isEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  // The print button: the page as a PDF beside the working file (by the stand-in
+  // browser), handed to the desktop's opener to show.
+  void aClickOnPrintWritesThePdfBesideTheWorkFileAndShowsIt() {
+    const testing_support::TempDir records;
+    const testing_support::ScopedEnvironment browser("ZORBAL_BROWSER",
+                                                     testing_support::StandInBrowser());
+    const testing_support::ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+    const testing_support::ScopedEnvironment recording("ZORBAL_STANDIN_RECORD",
+                                                       records.file("record.txt"));
+    QTest::mouseClick(started_->Find<QPushButton>("Button3"), Qt::LeftButton);
+    QTest::mouseClick(started_->Find<QPushButton>("Button5"), Qt::LeftButton);
+
+    const fs::path pdf = started_->Folders().Work() / "temp.pdf";
+    QVERIFY(fs::exists(pdf));
+    QCOMPARE(testing_support::ReadBytes(pdf).rfind("%PDF-", 0), std::size_t{0});
+    QCOMPARE(started_->Platform().shellOpens,
+             (std::vector<std::string>{"temp.html", "temp.pdf"}));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
   }
 

@@ -9,12 +9,14 @@
 #include "RunningProgram.h"
 #include "Unit1.h"
 #include "platform/rtl/Utf16.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using testing_support::CurrentDirectory;
 using testing_support::ReadBytes;
+using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 
 class CommandsTest : public testing::Test {
@@ -41,6 +43,22 @@ TEST_F(CommandsTest, CreateWritesTheWorkingFileInTheCurrentFolderAndOpensIt) {
                   }});
   EXPECT_EQ(platform_.Opened, std::vector<std::string>{"temp.html"});
   EXPECT_TRUE(platform_.Errors.empty());
+}
+
+// The print button: the page as a PDF beside the working file (by the stand-in browser),
+// handed to the shell to show.
+TEST_F(CommandsTest, PrintWritesThePdfBesideTheWorkingFileAndOpensIt) {
+  const TempDir records;
+  const ScopedEnvironment browser("ZORBAL_BROWSER", testing_support::StandInBrowser());
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  const ScopedEnvironment recording("ZORBAL_STANDIN_RECORD", records.file("record.txt"));
+  PlayWithProgram(platform_, {[] {
+                    Click(Form1->Button3);
+                    Click(Form1->Button5);
+                  }});
+  EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
+  EXPECT_EQ(platform_.Opened, (std::vector<std::string>{"temp.html", "temp.pdf"}));
+  EXPECT_EQ(ReadBytes(folder_.path() / "temp.pdf").rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(CommandsTest, TheCheckBoxSwitchesTheVariantBoxAndItKeepsItsText) {

@@ -178,7 +178,7 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
     present += Narrow(entry.path().filename().wstring()) + " ";
   ASSERT_TRUE(fs::exists(pdf)) << present;
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(records.path() / "record.txt.page").find("@page{size:A4;margin:0}"),
+  EXPECT_EQ(ReadBytes(records.path() / "record.txt.page").find("@page{size:A4;"),
             ReadBytes(folder_.path() / "temp.html").find("<style>") + 7);
 }
 
