@@ -116,10 +116,11 @@ Arguments ParseArguments(int argc, char** argv) {
   return arguments;
 }
 
-// The format of one target: the option's, or the one its name asks for.
-Format FormatOf(const Arguments& arguments, const std::string& target) {
+// The run's format: the option's, or the one the output's name asks for. The name as the
+// user wrote it, pattern and all: a record's value never switches the browser on.
+Format FormatOf(const Arguments& arguments) {
   if (arguments.format) return *arguments.format;
-  return target != "-" && IsPdfName(target) ? Format::Pdf : Format::Html;
+  return arguments.output != "-" && IsPdfName(arguments.output) ? Format::Pdf : Format::Html;
 }
 
 // Line and column of byte offsets that only grow, counted from 1, without going over
@@ -273,8 +274,7 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   }
   // The fields own their text now: the input goes before the page is written.
   std::string().swap(input);
-  const std::string target = output.NameFor(fields, 1);
-  WritePage(fields, target, FormatOf(arguments, target));
+  WritePage(fields, output.NameFor(fields, 1), FormatOf(arguments));
   return 0;
 }
 
@@ -308,7 +308,7 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
             (itsName == target ? std::string()
                                : ", \"" + itsName + "\", to a file system that ignores case")};
       }
-      WritePage(fields, target, FormatOf(arguments, target));
+      WritePage(fields, target, FormatOf(arguments));
     } catch (const render::MalformedJson& e) {
       Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
       status = std::max(status, kBadInput);

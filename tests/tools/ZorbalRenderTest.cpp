@@ -467,6 +467,16 @@ TEST_F(RenderTest, ValuesThatMeetInADeviceNameGiveAFileAndNoDevice) {
                                                     "x-CON.html"}));
 }
 
+// The output's format is the one its pattern asks for: a value never switches the browser on.
+TEST_F(RenderTest, AValueThatEndsInPdfStillGivesTheHtmlPage) {
+  const fs::path out = dir_.path() / "pages";
+  fs::create_directory(out);
+  const std::string records = "{\"Performer\": \"a.pdf\"}\n{\"Performer\": \"b\"}\n";
+  const Result result = Render({"-o", (out / "{Performer}").string()}, records);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(out / "a.pdf"), Render({}, R"({"Performer": "a.pdf"})").out);
+}
+
 // A PDF goes to standard output when asked for there; a terminal is not given one.
 TEST_F(RenderTest, APdfGoesToStandardOutputWholeAndLeavesNothingBehind) {
   const fs::path temporary = dir_.path() / "tmp";
