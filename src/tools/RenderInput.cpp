@@ -119,11 +119,10 @@ std::string_view JsonText(std::string_view bytes, const std::string& name) {
   // JSON text starts with an ASCII character, so the NUL bytes around its first one tell
   // the encoding (RFC 4627, 3); UTF-32's marks first, as UTF-32LE's starts with UTF-16LE's.
   const auto zero = [&](std::size_t i) { return i < bytes.size() && bytes[i] == '\0'; };
-  const bool utf32 = bytes.size() >= 4 &&
-                     (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
-                      bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)) ||
-                      (!zero(0) && zero(1) && zero(2) && zero(3)) ||
-                      (zero(0) && zero(1) && zero(2) && !zero(3)));
+  const bool utf32 = bytes.size() >= 4 && (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+                                           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)) ||
+                                           (!zero(0) && zero(1) && zero(2) && zero(3)) ||
+                                           (zero(0) && zero(1) && zero(2) && !zero(3)));
   const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
                      (bytes.size() >= 2 && zero(0) != zero(1));
   if (utf32 || utf16) {

@@ -62,7 +62,7 @@ constexpr const char* kHelp =
     "       zorbal-render --version | --help\n"
     "FIELDS is one JSON object of fields, an array of them, or JSON Lines; - or nothing\n"
     "is standard input. OUT is the file (- for standard output, the default); for many\n"
-    "records a name pattern in which {Field} is a field's value and {#} the record's number.\n"
+    "records, a name pattern: {Field} is a field's value, {#} the record's number.\n"
     "--pdf, or an OUT ending in .pdf, writes the print-ready PDF (one A4 page) instead;\n"
     "it needs Chromium, Google Chrome or Microsoft Edge (or ZORBAL_BROWSER naming one).\n"
     "Examples:\n"
@@ -155,11 +155,14 @@ class Positions {
 class StandardOutput final : public TextOutput {
  public:
   void WriteLn(std::string_view line) override {
-    const bool written = terminal_ ? render::WriteText(stdout, Cp1251ToUtf8(line) + "\r\n")
-                                   : std::fwrite(line.data(), 1, line.size(), stdout) ==
-                                             line.size() &&
-                                         std::fwrite("\r\n", 1, 2, stdout) == 2;
-    if (!written) StandardOutputFailed();
+    if (terminal_) {
+      if (!render::WriteText(stdout, Cp1251ToUtf8(line) + "\r\n")) StandardOutputFailed();
+      return;
+    }
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+        std::fwrite("\r\n", 1, 2, stdout) != 2) {
+      StandardOutputFailed();
+    }
   }
   void Finish() {
     if (std::fflush(stdout) != 0) StandardOutputFailed();

@@ -23,8 +23,8 @@ TEST_F(FirstStartRoles, AreARecordsRolesWhenItNamesNone) {
   EXPECT_FALSE(fields.PerformerRole.empty());
 
   // A role given, even an empty one, is the record's own.
-  const TTitlePageFields own =
-      ReadFields(R"({"PerformerRole": "Выполнила:", "GroupRole": "", "CheckerRole": "Проверила:"})");
+  const TTitlePageFields own = ReadFields(
+      R"({"PerformerRole": "Выполнила:", "GroupRole": "", "CheckerRole": "Проверила:"})");
   EXPECT_EQ(own.PerformerRole, "Выполнила:");
   EXPECT_EQ(own.GroupRole, "");
   EXPECT_EQ(own.CheckerRole, "Проверила:");
@@ -46,13 +46,13 @@ TEST(FieldsJson, TakesANumberAsTheTextItIsWrittenAs) {
     EXPECT_EQ(ReadFields(c.json).*c.field, c.text);
   }
 
-  for (const char* refused : {R"({"VariantOn": 1})", R"({"Year": null})", R"({"Year": true})",
-                              R"({"Year": [2026]})"}) {
+  for (const char* refused :
+       {R"({"VariantOn": 1})", R"({"Year": null})", R"({"Year": true})", R"({"Year": [2026]})"}) {
     SCOPED_TRACE(refused);
     EXPECT_THROW(ReadFields(refused), render::BadFields);
   }
-  for (const char* malformed : {R"({"Year": 02026})", R"({"Year": 2026.})", R"({"Year": +1})",
-                                R"({"Year": -})"}) {
+  for (const char* malformed :
+       {R"({"Year": 02026})", R"({"Year": 2026.})", R"({"Year": +1})", R"({"Year": -})"}) {
     SCOPED_TRACE(malformed);
     EXPECT_THROW(ReadFields(malformed), render::MalformedJson);
   }

@@ -233,10 +233,12 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.err.back(), '\n');
-    EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end() - 1,
-                             [](char byte) { return static_cast<unsigned char>(byte) < 0x20; }))
-        << result.err;
+    // Nothing from the input reaches the terminal raw.
+    EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end() - 1, [](char byte) {
+      return static_cast<unsigned char>(byte) < 0x20;
+    })) << result.err;
   }
 }
 
@@ -434,20 +436,19 @@ TEST_F(RenderTest, NamesThatDifferOnlyInCaseAreOneName) {
   const std::string pattern = (out / "{Performer}.html").string();
   const Result result = Render({"-o", pattern}, input);
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"Ivanov.html", "Иванов И. И..html",
-                                                    "Петров.html"}));
+  EXPECT_EQ(NamesIn(out),
+            (std::vector<std::string>{"Ivanov.html", "Иванов И. И..html", "Петров.html"}));
   const std::string ivanov = (out / "Ivanov.html").string();
   const std::string petrov = (out / "Петров.html").string();
-  EXPECT_EQ(result.err,
-            "zorbal-render: standard input: record 2 (line 2): its output name \"" +
-                (out / "IVANOV.html").string() + "\" is record 1's, \"" + ivanov +
-                "\", to a file system that ignores case\n"
-                "zorbal-render: standard input: record 4 (line 4): its output name \"" +
-                (out / "ivanov.html").string() + "\" is record 1's, \"" + ivanov +
-                "\", to a file system that ignores case\n"
-                "zorbal-render: standard input: record 5 (line 5): its output name \"" +
-                (out / "ПЕТРОВ.html").string() + "\" is record 3's, \"" + petrov +
-                "\", to a file system that ignores case\n");
+  EXPECT_EQ(result.err, "zorbal-render: standard input: record 2 (line 2): its output name \"" +
+                            (out / "IVANOV.html").string() + "\" is record 1's, \"" + ivanov +
+                            "\", to a file system that ignores case\n"
+                            "zorbal-render: standard input: record 4 (line 4): its output name \"" +
+                            (out / "ivanov.html").string() + "\" is record 1's, \"" + ivanov +
+                            "\", to a file system that ignores case\n"
+                            "zorbal-render: standard input: record 5 (line 5): its output name \"" +
+                            (out / "ПЕТРОВ.html").string() + "\" is record 3's, \"" + petrov +
+                            "\", to a file system that ignores case\n");
   EXPECT_EQ(ReadBytes(out / "Ivanov.html"),
             Render({}, R"({"Performer": "Ivanov", "Group": "1"})").out);
 }
@@ -463,8 +464,8 @@ TEST_F(RenderTest, ValuesThatMeetInADeviceNameGiveAFileAndNoDevice) {
   const Result result = Render({"-o", (out / "{Performer}{Group}.html").string()}, input);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"_CON.html", "_CONIN$.html", "_NUL.html",
-                                                    "x-CON.html"}));
+  EXPECT_EQ(NamesIn(out),
+            (std::vector<std::string>{"_CON.html", "_CONIN$.html", "_NUL.html", "x-CON.html"}));
 }
 
 // The output's format is the one its pattern asks for: a value never switches the browser on.

@@ -45,10 +45,10 @@ constexpr Capitals kCapitals[] = {
     {0x04C0, 0x04C0, 15, false},
     {0x04C1, 0x04CE, 1, true},
     {0x04D0, 0x052F, 1, true},
-    {0x0531, 0x0556, 48, false},             // Armenian
+    {0x0531, 0x0556, 48, false},               // Armenian
     {0x10A0, 0x10C5, 0x2D00 - 0x10A0, false},  // Georgian Asomtavruli: Nuskhuri
-    {0x1E00, 0x1E95, 1, true},               // Latin Extended Additional
-    {0x1E9E, 0x1E9E, 0xDF - 0x1E9E, false},  // ẞ: ß
+    {0x1E00, 0x1E95, 1, true},                 // Latin Extended Additional
+    {0x1E9E, 0x1E9E, 0xDF - 0x1E9E, false},    // ẞ: ß
     {0x1EA0, 0x1EFF, 1, true},
     {0xFF21, 0xFF3A, 32, false},  // full-width Ａ..Ｚ
 };

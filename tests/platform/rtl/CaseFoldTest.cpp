@@ -28,7 +28,10 @@ TEST(CaseFold, FoldsTheCapitalsOfEachAlphabetToTheirSmallLetters) {
       {"İ", "i"},
       {"", ""},
       // An ill-formed part is U+FFFD, as everywhere in the program.
-      {"A\xFF" "B", "a\xEF\xBF\xBD" "b"},
+      {"A\xFF"
+       "B",
+       "a\xEF\xBF\xBD"
+       "b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
