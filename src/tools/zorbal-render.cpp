@@ -172,16 +172,25 @@ class StandardOutput final : public TextOutput {
   bool terminal_ = render::IsTerminal(stdout);
 };
 
-// A failed file step as the message names it. The run-time's text for a missing folder
-// is "Invalid filename", which sends the user looking at the name.
+// A failed file step as the message names it. The run-time's text for code 3 is "Invalid
+// filename", which sends the user looking at the name when it is the folder that is not
+// there (or is a file): that is looked at once the step has failed, for the message only.
 std::string FileFailure(const std::string& target, const Exception& e) {
   const auto* io = dynamic_cast<const EInOutError*>(&e);
-  if (!io || io->ErrorCode != 3) return target + ": " + e.Message();
-  const std::u8string folder =
-      std::filesystem::path(std::u8string(target.begin(), target.end())).parent_path().u8string();
-  if (folder.empty()) return target + ": its folder does not exist";
-  return target + ": the folder " + std::string(folder.begin(), folder.end()) +
-         " does not exist (zorbal-render makes no folders)";
+  const std::filesystem::path folder =
+      std::filesystem::path(std::u8string(target.begin(), target.end())).parent_path();
+  if (!io || io->ErrorCode != 3 || folder.empty()) return target + ": " + e.Message();
+  const std::u8string name = folder.u8string();
+  const std::string shown(name.begin(), name.end());
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return target + ": the folder " + shown + " does not exist (zorbal-render makes no folders)";
+  }
+  if (!error && status.type() != std::filesystem::file_type::directory) {
+    return target + ": " + shown + " is not a folder";
+  }
+  return target + ": " + e.Message();
 }
 
 std::string DocumentOf(const TTitlePageFields& fields) {
