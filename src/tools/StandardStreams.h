@@ -13,6 +13,10 @@ namespace render {
 // handle), a tty elsewhere.
 bool IsTerminal(std::FILE* stream);
 
+// Whether `stream` is a Windows console, which is given characters, not bytes: WriteText
+// is the one way to show text there. Never true elsewhere.
+bool IsConsole(std::FILE* stream);
+
 // Writes the UTF-8 `text` to `stream`: to a Windows console as UTF-16, after what the
 // stream holds is flushed; to anything else as its bytes, through the stream's buffer.
 // False when the write fails.

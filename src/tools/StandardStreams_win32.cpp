@@ -24,6 +24,8 @@ HANDLE ConsoleOf(std::FILE* stream) {
 
 bool IsTerminal(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
 
+bool IsConsole(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
+
 bool WriteText(std::FILE* stream, std::string_view text) {
   const HANDLE console = ConsoleOf(stream);
   if (!console) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();

@@ -150,12 +150,12 @@ class Positions {
 }
 
 // Standard output as a text output: each line goes out as it is written, never gathered
-// into a copy of the document. A pipe or a file gets the document's bytes; a terminal is
-// shown its text (its Windows-1251 decoded), which its bytes would garble.
+// into a copy of the document. A pipe, a file or a POSIX terminal gets the document's
+// bytes; a Windows console, which takes characters, its text (its Windows-1251 decoded).
 class StandardOutput final : public TextOutput {
  public:
   void WriteLn(std::string_view line) override {
-    if (terminal_) {
+    if (console_) {
       if (!render::WriteText(stdout, Cp1251ToUtf8(line) + "\r\n")) StandardOutputFailed();
       return;
     }
@@ -169,7 +169,7 @@ class StandardOutput final : public TextOutput {
   }
 
  private:
-  bool terminal_ = render::IsTerminal(stdout);
+  bool console_ = render::IsConsole(stdout);
 };
 
 // A failed file step as the message names it. The run-time's text for code 3 is "Invalid
