@@ -1,6 +1,6 @@
 # What `cmake --install` lays out. On Linux the XDG tree (the programs, the desktop entry,
 # the icon theme sizes, the AppStream data, the manual pages, the licence); on Windows the
-# flat folder of the zip (the two programs, README.txt, LICENSE).
+# flat folder of the zip (the two programs, their manuals as text, README.txt, LICENSE).
 include(GNUInstallDirs)
 
 set(zorbal_res ${PROJECT_SOURCE_DIR}/res)
@@ -16,6 +16,18 @@ if(WIN32)
   string(ASCII 239 187 191 bom)
   file(WRITE ${zorbal_generated}/README.txt "${bom}${readme}")
   install(FILES ${zorbal_generated}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  # A zip has no man: the two manual pages go beside the programs as text, rendered by
+  # groff as man shows them (no overstriking, no hyphenation), in README.txt's form.
+  find_program(GROFF_PROGRAM groff REQUIRED)
+  foreach(page zorbal zorbal-render)
+    configure_file(${zorbal_res}/man/${page}.1.in ${zorbal_generated}/${page}.1 @ONLY)
+    execute_process(COMMAND ${GROFF_PROGRAM} -k -Kutf8 -man -Tutf8 -P-cbou -rHY=0
+        ${zorbal_generated}/${page}.1
+      OUTPUT_VARIABLE manual COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" "\r\n" manual "${manual}")
+    file(WRITE ${zorbal_generated}/${page}.txt "${bom}${manual}")
+    install(FILES ${zorbal_generated}/${page}.txt DESTINATION .)
+  endforeach()
   return()
 endif()
 

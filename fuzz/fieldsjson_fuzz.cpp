@@ -1,7 +1,7 @@
 // zorbal-render's JSON reader on any bytes. It returns fields or throws MalformedJson
 // (at an offset inside the text) or BadFields, and nothing else, and never faults. Fields
-// it read come back the same when written out as JSON and read again; each one's file-name
-// piece names no folder. Splitting into records stays inside the text.
+// it read come back the same when written out as JSON and read again; each one alone in a
+// part of a name pattern names no folder. Splitting into records stays inside the text.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +38,13 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-void CheckPiece(const std::string& value) {
-  const std::string piece = render::SafeNamePiece(value);
-  if (piece.empty() || piece.front() == '.' || piece == "..") Fault("a piece that names a folder");
-  for (const char c : piece) {
+// A value alone in a part of the path: the name it gives names no folder and no other place.
+void CheckPart(const TTitlePageFields& fields, const render::OutputPattern& pattern) {
+  const std::string name = pattern.NameFor(fields, 1);
+  if (name.empty() || name.front() == '.' || name.back() == '.' || name.back() == ' ') {
+    Fault("a name that Windows changes or that names a folder");
+  }
+  for (const char c : name) {
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) Fault("a separator left");
   }
 }
@@ -55,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again = "{";
     for (const auto& [key, member] : render::kTextFields) {
       again += Quoted(std::string(key)) + ":" + Quoted(fields.*member) + ",";
-      CheckPiece(fields.*member);
+      CheckPart(fields, render::OutputPattern("{" + std::string(key) + "}"));
     }
     again += std::string("\"VariantOn\":") + (fields.VariantOn ? "true" : "false") + "}";
     const TTitlePageFields reread = render::ReadFields(again);

@@ -137,6 +137,13 @@ class Reader {
     }
   }
 
+  // The number at the reader, as its text.
+  std::string_view NumberText() {
+    const std::size_t start = pos_;
+    Number();
+    return text_.substr(start, pos_ - start);
+  }
+
   bool Literal(std::string_view word) {
     if (text_.substr(pos_, word.size()) != word) Malformed();
     pos_ += word.size();
@@ -283,8 +290,12 @@ void ReadMembers(Reader& reader, TTitlePageFields& fields, std::optional<std::st
         reader.ReadString(&value);
         fields.*(field->second) = std::move(value);
         continue;
+      } else if (first == '-' || (first >= '0' && first <= '9')) {
+        // "Year": 2026 means the text 2026, as it is written.
+        fields.*(field->second) = reader.NumberText();
+        continue;
       } else if (!problem) {
-        problem = "\"" + key + "\" must be a string";
+        problem = "\"" + key + "\" must be a string or a number";
       }
     }
     reader.SkipValue(1);
@@ -300,7 +311,12 @@ TTitlePageFields ReadFields(std::string_view text) {
     reader.ExpectEnd();
     throw BadFields{"the fields must be one JSON object"};
   }
+  // The roles the window shows at its first start, its lists' first items, for a record
+  // that names none: a page with no role label reads as a mistake.
   TTitlePageFields fields;
+  fields.PerformerRole = kFirstPerformerRole;
+  fields.GroupRole = kFirstGroupRole;
+  fields.CheckerRole = kFirstCheckerRole;
   std::optional<std::string> problem;
   ReadMembers(reader, fields, problem);
   reader.ExpectEnd();

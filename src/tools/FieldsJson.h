@@ -23,10 +23,17 @@ struct BadFields {
   std::string message;
 };
 
-// Reads one JSON object of fields from the whole of `text`. Keys are the field names;
-// VariantOn is a boolean; a missing key is an empty field. Throws MalformedJson when
-// the text is not one JSON value, BadFields when it is not one object of fields (an
-// unknown key, a value of the wrong type). Malformed JSON anywhere wins over bad fields.
+// The roles the window's lists show at its first start (their first items).
+inline constexpr const char* kFirstPerformerRole = "Выполнил:";
+inline constexpr const char* kFirstGroupRole = "Группа:";
+inline constexpr const char* kFirstCheckerRole = "Проверил:";
+
+// Reads one JSON object of fields from the whole of `text`. Keys are the field names; a
+// text field is a string, or a number taken as the text it is written as; VariantOn is a
+// boolean. A missing role key is the role above, any other missing key an empty field or
+// off. Throws MalformedJson when the text is not one JSON value, BadFields when it is not
+// one object of fields (an unknown key, a value of the wrong type). Malformed JSON
+// anywhere wins over bad fields.
 TTitlePageFields ReadFields(std::string_view text);
 
 // What the whole input is.

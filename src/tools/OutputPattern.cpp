@@ -16,14 +16,22 @@ bool Unsafe(unsigned char c) {
          std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
 bool IsDeviceName(std::string_view stem) {
   std::string upper(stem);
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
-  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-         upper[3] >= '1' && upper[3] <= '9';
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" ||
+      upper == "CONOUT$") {
+    return true;
+  }
+  if (!upper.starts_with("COM") && !upper.starts_with("LPT")) return false;
+  const std::string_view digit = std::string_view(upper).substr(3);
+  // Windows reserves COM¹ to COM³ and LPT¹ to LPT³ as well.
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "¹" ||
+         digit == "²" || digit == "³";
 }
 
 }  // namespace
@@ -31,13 +39,19 @@ bool IsDeviceName(std::string_view stem) {
 std::string SafeNamePiece(std::string_view value) {
   if (value.empty()) return "_";
   std::string piece;
-  piece.reserve(value.size() + 1);
+  piece.reserve(value.size());
   for (const char c : value) piece.push_back(Unsafe(static_cast<unsigned char>(c)) ? '_' : c);
-  if (piece.front() == '.') piece.front() = '_';
-  for (auto it = piece.rbegin(); it != piece.rend() && (*it == '.' || *it == ' '); ++it) *it = '_';
-  const std::string_view stem = std::string_view(piece).substr(0, piece.find('.'));
-  if (IsDeviceName(stem.substr(0, stem.find_last_not_of(' ') + 1))) piece.insert(0, "_");
   return piece;
+}
+
+std::string SafeNamePart(std::string_view part) {
+  std::string name(part);
+  if (name.empty()) return name;
+  if (name.front() == '.') name.front() = '_';
+  for (auto it = name.rbegin(); it != name.rend() && (*it == '.' || *it == ' '); ++it) *it = '_';
+  const std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+  if (IsDeviceName(stem.substr(0, stem.find_last_not_of(' ') + 1))) name.insert(0, "_");
+  return name;
 }
 
 OutputPattern::OutputPattern(std::string_view pattern) {
@@ -94,16 +108,32 @@ bool OutputPattern::HasPlaceholder() const {
 }
 
 std::string OutputPattern::NameFor(const TTitlePageFields& fields, std::size_t number) const {
-  std::string name;
+  std::string name, part;
+  bool built = false;  // whether a placeholder is in the part
+  const auto endPart = [&] {
+    name += built ? SafeNamePart(part) : part;
+    part.clear();
+    built = false;
+  };
   for (const Piece& piece : pieces_) {
     if (piece.number) {
-      name += std::to_string(number);
+      part += std::to_string(number);
+      built = true;
     } else if (piece.field) {
-      name += SafeNamePiece(fields.*piece.field);
+      part += SafeNamePiece(fields.*piece.field);
+      built = true;
     } else {
-      name += piece.text;
+      for (const char c : piece.text) {
+        if (IsSeparator(c)) {
+          endPart();
+          name.push_back(c);
+        } else {
+          part.push_back(c);
+        }
+      }
     }
   }
+  endPart();
   return name;
 }
 

@@ -116,12 +116,19 @@ std::string ReadInput(const std::string& path, const std::string& name, std::siz
 
 std::string_view JsonText(std::string_view bytes, const std::string& name) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  // JSON text starts with an ASCII character, so the NUL bytes around its first one tell
+  // the encoding (RFC 4627, 3); UTF-32's marks first, as UTF-32LE's starts with UTF-16LE's.
+  const auto zero = [&](std::size_t i) { return i < bytes.size() && bytes[i] == '\0'; };
+  const bool utf32 = bytes.size() >= 4 && (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+                                           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)) ||
+                                           (!zero(0) && zero(1) && zero(2) && zero(3)) ||
+                                           (zero(0) && zero(1) && zero(2) && !zero(3)));
   const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-                     (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'));
-  if (utf16) {
-    throw InputError{name +
-                     ": UTF-16 text; zorbal-render reads UTF-8 (iconv -f UTF-16 -t "
-                     "UTF-8 converts it)"};
+                     (bytes.size() >= 2 && zero(0) != zero(1));
+  if (utf32 || utf16) {
+    const std::string encoding = utf32 ? "UTF-32" : "UTF-16";
+    throw InputError{name + ": " + encoding + " text; zorbal-render reads UTF-8 (iconv -f " +
+                     encoding + " -t UTF-8 converts it)"};
   }
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) {

@@ -23,9 +23,9 @@ inline constexpr std::size_t kInputLimit = std::size_t{64} << 20;
 std::string ReadInput(const std::string& path, const std::string& name,
                       std::size_t limit = kInputLimit);
 
-// The JSON text of the input: a UTF-8 byte order mark is left out. UTF-16 (with a byte
-// order mark, or ASCII with NUL bytes between) is refused with a message saying so, and
-// so is any other text with a NUL byte.
+// The JSON text of the input: a UTF-8 byte order mark is left out. UTF-16 and UTF-32
+// (with a byte order mark, or ASCII with NUL bytes between) are refused with a message
+// naming the encoding, and so is any other text with a NUL byte.
 std::string_view JsonText(std::string_view bytes, const std::string& name);
 
 }  // namespace render

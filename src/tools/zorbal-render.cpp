@@ -7,12 +7,15 @@
 // PDF instead (one A4 page, by a headless Chromium-family browser).
 //
 // Exit codes: 0 done; 1 an output could not be written; 2 bad usage or input (for a
-// batch: a record was refused). Every message starts with the program's name.
+// batch: a record was refused). Every message starts with the program's name, is one
+// line and is English, as the run-time's file messages are; the PDF writer's own texts
+// are the window's, in Russian.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -20,7 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/PdfFiles.h"
 #include "pdf/PdfWriter.h"
+#include "platform/rtl/CaseFold.h"
+#include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
@@ -28,7 +34,9 @@
 #include "titlepage/TitlePage.h"
 #include "tools/FieldsJson.h"
 #include "tools/OutputPattern.h"
+#include "tools/Printable.h"
 #include "tools/RenderInput.h"
+#include "tools/StandardStreams.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -48,14 +56,20 @@ constexpr int kOutputFailed = 1;
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
     "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf] (see --help)";
+// Its examples work in cmd and in a POSIX shell alike: double quotes only.
 constexpr const char* kHelp =
     "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf]\n"
     "       zorbal-render --version | --help\n"
     "FIELDS is one JSON object of fields, an array of them, or JSON Lines; - or nothing\n"
     "is standard input. OUT is the file (- for standard output, the default); for many\n"
-    "records a pattern such as 'pages/{Performer}.html' ({#}: the record's number).\n"
-    "--pdf, or an OUT ending in .pdf, writes the print-ready PDF (one A4 page) instead.\n"
-    "See zorbal-render(1).";
+    "records, a name pattern: {Field} is a field's value, {#} the record's number.\n"
+    "--pdf, or an OUT ending in .pdf, writes the print-ready PDF (one A4 page) instead;\n"
+    "it needs Chromium, Google Chrome or Microsoft Edge (or ZORBAL_BROWSER naming one).\n"
+    "Examples:\n"
+    "  zorbal-render fields.json -o title.html\n"
+    "  zorbal-render students.jsonl -o \"pages/{Group}-{Performer}.pdf\"\n"
+    "  zorbal-render fields.json --pdf > title.pdf\n"
+    "Manual: zorbal-render(1), on Windows zorbal-render.txt beside the program.";
 
 // A failure that ends the run: what to print and the exit code.
 struct Stop {
@@ -63,15 +77,22 @@ struct Stop {
   std::string message;
 };
 
+// What a page is written as.
+enum class Format { Html, Pdf };
+
 struct Arguments {
   std::string input = "-";
   std::string output = "-";
-  bool pdf = false;
+  std::optional<Format> format;  // asked for by an option; else by the output's name
 };
 
 Arguments ParseArguments(int argc, char** argv) {
   Arguments arguments;
   bool haveInput = false, haveOutput = false;
+  const auto asFormat = [&](Format format) {
+    if (arguments.format && *arguments.format != format) throw Stop{kBadInput, kUsage};
+    arguments.format = format;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "-o") {
@@ -79,7 +100,7 @@ Arguments ParseArguments(int argc, char** argv) {
       arguments.output = argv[++i];
       haveOutput = true;
     } else if (argument == "--pdf") {
-      arguments.pdf = true;
+      asFormat(Format::Pdf);
     } else if (argument == "-h" || argument == "--help") {
       throw Stop{0, kHelp};
     } else if (argument == "--version") {
@@ -92,9 +113,14 @@ Arguments ParseArguments(int argc, char** argv) {
       haveInput = true;
     }
   }
-  // A PDF is a file of its own: it never goes to standard output.
-  if (arguments.pdf && arguments.output == "-") throw Stop{kBadInput, kUsage};
   return arguments;
+}
+
+// The run's format: the option's, or the one the output's name asks for. The name as the
+// user wrote it, pattern and all: a record's value never switches the browser on.
+Format FormatOf(const Arguments& arguments) {
+  if (arguments.format) return *arguments.format;
+  return arguments.output != "-" && IsPdfName(arguments.output) ? Format::Pdf : Format::Html;
 }
 
 // Line and column of byte offsets that only grow, counted from 1, without going over
@@ -119,43 +145,110 @@ class Positions {
   std::size_t scanned_ = 0, line_ = 1, lineStart_ = 0;
 };
 
-// Standard output as a text output: each line goes out as it is written, never
-// gathered into a copy of the document.
+[[noreturn]] void StandardOutputFailed() {
+  throw Stop{kOutputFailed, std::string("standard output: ") + std::strerror(errno)};
+}
+
+// Standard output as a text output: each line goes out as it is written, never gathered
+// into a copy of the document. A pipe, a file or a POSIX terminal gets the document's
+// bytes; a Windows console, which takes characters, its text (its Windows-1251 decoded).
 class StandardOutput final : public TextOutput {
  public:
   void WriteLn(std::string_view line) override {
+    if (console_) {
+      if (!render::WriteText(stdout, Cp1251ToUtf8(line) + "\r\n")) StandardOutputFailed();
+      return;
+    }
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
         std::fwrite("\r\n", 1, 2, stdout) != 2) {
-      Failed();
+      StandardOutputFailed();
     }
   }
   void Finish() {
-    if (std::fflush(stdout) != 0) Failed();
+    if (std::fflush(stdout) != 0) StandardOutputFailed();
   }
 
  private:
-  [[noreturn]] static void Failed() {
-    throw Stop{kOutputFailed, std::string("standard output: ") + std::strerror(errno)};
-  }
+  bool console_ = render::IsConsole(stdout);
 };
+
+// A failed file step as the message names it. The run-time's text for code 3 is "Invalid
+// filename", which sends the user looking at the name when it is the folder that is not
+// there (or is a file): that is looked at once the step has failed, for the message only.
+std::string FileFailure(const std::string& target, const Exception& e) {
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  const std::filesystem::path folder =
+      std::filesystem::path(std::u8string(target.begin(), target.end())).parent_path();
+  if (!io || io->ErrorCode != 3 || folder.empty()) return target + ": " + e.Message();
+  const std::u8string name = folder.u8string();
+  const std::string shown(name.begin(), name.end());
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return target + ": the folder " + shown + " does not exist (zorbal-render makes no folders)";
+  }
+  if (!error && status.type() != std::filesystem::file_type::directory) {
+    return target + ": " + shown + " is not a folder";
+  }
+  return target + ": " + e.Message();
+}
+
+std::string DocumentOf(const TTitlePageFields& fields) {
+  StringTextOutput document;
+  WriteTitlePage(fields, document);
+  return std::string(document.Bytes());
+}
 
 // The page's print-ready PDF at `target`.
 void WritePdfFile(const TTitlePageFields& fields, const std::string& target) {
-  StringTextOutput document;
-  WriteTitlePage(fields, document);
   try {
-    WritePdf(document.Bytes(), target);
+    WritePdf(DocumentOf(fields), target);
   } catch (const Exception& e) {
-    throw Stop{kOutputFailed, target + ": " + e.Message()};
+    throw Stop{kOutputFailed, FileFailure(target, e)};
   }
 }
 
-// The output step: one page to one target. "-" is standard output; a PDF (asked for, or
-// named so) is printed by the browser; any other name is written by the program's own
-// text file, with its bytes and its failures.
-void WritePage(const TTitlePageFields& fields, const std::string& target, bool pdf) {
-  if (target != "-" && (pdf || IsPdfName(target))) {
-    WritePdfFile(fields, target);
+// The PDF on standard output: the browser writes only to a file, so it is made in a
+// private folder of our own by the PDF writer, checked there as every PDF is, then copied.
+void WritePdfToStandardOutput(const TTitlePageFields& fields) {
+  if (render::IsTerminal(stdout)) {
+    throw Stop{kBadInput,
+               "standard output is a terminal: a PDF goes to a file (-o NAME.pdf, or > NAME.pdf)"};
+  }
+  std::string bytes;
+  try {
+    const std::string folder = pdf_files::MakePrivateFolder();
+    struct Removed {
+      const std::string& path;
+      ~Removed() { pdf_files::RemoveAll(path); }
+    } removed{folder};
+    const std::u8string file =
+        (std::filesystem::path(std::u8string(folder.begin(), folder.end())) / "page.pdf")
+            .u8string();
+    const std::string path(file.begin(), file.end());
+    WritePdf(DocumentOf(fields), path);
+    bytes = render::ReadInput(path, path);
+  } catch (const Exception& e) {
+    throw Stop{kOutputFailed, "standard output: " + e.Message()};
+  } catch (const render::InputError& e) {
+    throw Stop{kOutputFailed, "standard output: " + e.message};
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    StandardOutputFailed();
+  }
+}
+
+// The output step: one page to one target. "-" is standard output; a PDF is printed by
+// the browser; any other name is written by the program's own text file, with its bytes
+// and its failures.
+void WritePage(const TTitlePageFields& fields, const std::string& target, Format format) {
+  if (format == Format::Pdf) {
+    if (target == "-") {
+      WritePdfToStandardOutput(fields);
+    } else {
+      WritePdfFile(fields, target);
+    }
     return;
   }
   if (target == "-") {
@@ -170,17 +263,19 @@ void WritePage(const TTitlePageFields& fields, const std::string& target, bool p
     WriteTitlePage(fields, file);
     file.CloseFile();
   } catch (const Exception& e) {
-    throw Stop{kOutputFailed, target + ": " + e.Message()};
+    throw Stop{kOutputFailed, FileFailure(target, e)};
   }
 }
 
+// One message on standard error; what came from outside in it cannot steer the terminal.
 void Report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  render::WriteText(stderr, std::string(kProgram) + ": " + render::Printable(message) + "\n");
+  std::fflush(stderr);
 }
 
 // One object: one page, and any problem ends the run.
 int RenderOne(const std::string& name, std::string& input, std::string_view text,
-              const render::OutputPattern& output, bool pdf) {
+              const render::OutputPattern& output, const Arguments& arguments) {
   TTitlePageFields fields;
   try {
     fields = render::ReadFields(text);
@@ -191,21 +286,24 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   }
   // The fields own their text now: the input goes before the page is written.
   std::string().swap(input);
-  WritePage(fields, output.NameFor(fields, 1), pdf);
+  WritePage(fields, output.NameFor(fields, 1), FormatOf(arguments));
   return 0;
 }
 
 // Many records: each is written or reported on its own.
 int RenderBatch(const std::string& name, std::string_view text, render::InputShape shape,
-                const render::OutputPattern& output, const std::string& pattern, bool pdf) {
-  if (pattern == "-" || !output.HasPlaceholder()) {
+                const render::OutputPattern& output, const Arguments& arguments) {
+  if (arguments.output == "-" || !output.HasPlaceholder()) {
     throw Stop{kBadInput, name +
                               ": many records give one file each: -o needs a name pattern "
-                              "such as 'pages/{Performer}.html' or 'page-{#}.html'"};
+                              "such as \"pages/{Performer}.html\" or \"page-{#}.html\""};
   }
   int status = 0;
   std::size_t number = 0;
-  std::map<std::string, std::size_t> given;  // output name -> the record that has it
+  // The names given so far, as the file system compares them: without letter case (so
+  // that a batch written on Linux is the same files once copied to Windows) -> the record
+  // that has it, and its name.
+  std::map<std::string, std::pair<std::size_t, std::string>> given;
   Positions positions(text);
   const auto record = [&](std::size_t offset, std::string_view recordText) {
     ++number;
@@ -214,12 +312,15 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
     try {
       const TTitlePageFields fields = render::ReadFields(recordText);
       const std::string target = output.NameFor(fields, number);
-      const auto [earlier, fresh] = given.emplace(target, number);
+      const auto [earlier, fresh] = given.try_emplace(FoldCase(target), number, target);
       if (!fresh) {
-        throw render::BadFields{"its output name \"" + target + "\" is record " +
-                                std::to_string(earlier->second) + "'s"};
+        const auto& [owner, itsName] = earlier->second;
+        throw render::BadFields{
+            "its output name \"" + target + "\" is record " + std::to_string(owner) + "'s" +
+            (itsName == target ? std::string()
+                               : ", \"" + itsName + "\", to a file system that ignores case")};
       }
-      WritePage(fields, target, pdf);
+      WritePage(fields, target, FormatOf(arguments));
     } catch (const render::MalformedJson& e) {
       Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
       status = std::max(status, kBadInput);
@@ -258,9 +359,9 @@ int Run(int argc, char** argv) {
     const std::string_view text = render::JsonText(input, name);
     const render::InputShape shape = render::ShapeOf(text);
     if (shape == render::InputShape::Object) {
-      return RenderOne(name, input, text, *output, arguments.pdf);
+      return RenderOne(name, input, text, *output, arguments);
     }
-    return RenderBatch(name, text, shape, *output, arguments.output, arguments.pdf);
+    return RenderBatch(name, text, shape, *output, arguments);
   } catch (const render::InputError& e) {
     throw Stop{kBadInput, e.message};
   }
@@ -271,7 +372,9 @@ int Main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const Stop& stop) {
     if (stop.exitCode == 0) {
-      std::puts(stop.message.c_str());
+      if (!render::WriteText(stdout, stop.message + "\n") || std::fflush(stdout) != 0) {
+        return kOutputFailed;
+      }
     } else {
       Report(stop.message);
     }

@@ -1,5 +1,6 @@
-// zorbal-render's output names, on both platforms: a field's value becomes one safe
-// piece of a file name, and the pattern's own text stays as written.
+// zorbal-render's output names, on both platforms: a field's value is text inside one
+// name, and each part of the path a value is in is a name that is no device, that Windows
+// keeps as written and that leads nowhere else; the pattern's own parts stay as written.
 
 #include <gtest/gtest.h>
 
@@ -11,45 +12,67 @@
 namespace {
 
 using render::OutputPattern;
-using render::SafeNamePiece;
 
-TEST(SafeNamePiece, NeverNamesAFolderADeviceOrAnotherPlace) {
+TEST(OutputPattern, EachPartAValueIsInIsOneSafeName) {
   const struct {
-    const char* value;
-    const char* piece;
+    const char* pattern;
+    const char* performer;
+    const char* group;
+    std::size_t number;
+    const char* name;
   } cases[] = {
-      {"Иванов И. И.", "Иванов И. И_"},
-      {"a/b\\c", "a_b_c"},
-      {"..", "__"},
-      {".hidden", "_hidden"},
-      {"../../etc/passwd", "_._.._etc_passwd"},
-      {"", "_"},
-      {"what?*:|<>\"", "what_______"},
-      {"tab\there\nnew", "tab_here_new"},
-      {"trailing. . ", "trailing____"},
-      {"CON", "_CON"},
-      {"nul.txt", "_nul.txt"},
-      {"Com7", "_Com7"},
-      {"COM10", "COM10"},
-      {"CONSOLE", "CONSOLE"},
-      {"LPT1 ", "LPT1_"},
+      // A value's dots and blanks inside the name are kept; the part's ends are the rule's.
+      {"{Performer}.html", "Иванов И. И.", "", 1, "Иванов И. И..html"},
+      {"{Performer}", "Иванов И. И.", "", 1, "Иванов И. И_"},
+      {"{Performer}", "trailing. . ", "", 1, "trailing____"},
+      {"{Performer}.", "x", "", 1, "x_"},
+      {".{Performer}", "x", "", 1, "_x"},
+      // Separators and what Windows forbids never reach the path.
+      {"{Performer}.html", "../../etc/passwd", "", 1, "_._.._etc_passwd.html"},
+      {"{Performer}", "..", "", 1, "__"},
+      {"{Performer}/{Group}.html", "..", ".", 1, "__/_.html"},
+      {"{Performer}", "a/b\\c", "", 1, "a_b_c"},
+      {"{Performer}", "what?*:|<>\"", "", 1, "what_______"},
+      {"{Performer}", "tab\there\nnew", "", 1, "tab_here_new"},
+      {"{Performer}-{Group}.html", "", "", 1, "_-_.html"},
+      // Device names, whole or with any extension, however the part came together.
+      {"{Performer}.html", "CON", "", 1, "_CON.html"},
+      {"{Performer}{Group}.html", "CO", "N", 1, "_CON.html"},
+      {"{Performer}{Group}", "NU", "L", 1, "_NUL"},
+      {"{Performer}.html", "CONIN$", "", 1, "_CONIN$.html"},
+      {"{Performer}.txt", "conout$", "", 1, "_conout$.txt"},
+      {"{Performer}.tar.gz", "aux", "", 1, "_aux.tar.gz"},
+      {"{Performer} .html", "Prn", "", 1, "_Prn .html"},
+      {"COM{#}.html", "", "", 3, "_COM3.html"},
+      {"lpt{#}", "", "", 0, "_lpt0"},
+      {"LPT{Performer}", "¹", "", 1, "_LPT¹"},
+      {"C:\\pages\\{Performer}.html", "nul", "", 1, "C:\\pages\\_nul.html"},
+      // Not devices.
+      {"x-{Performer}.html", "CON", "", 1, "x-CON.html"},
+      {"COM{#}.html", "", "", 10, "COM10.html"},
+      {"{Performer}", "CONSOLE", "", 1, "CONSOLE"},
+      {"{Performer}", "LPT1 ", "", 1, "LPT1_"},
+      // The pattern's own parts are the user's.
+      {"../out/{Performer}.html", "a", "", 1, "../out/a.html"},
+      {"/tmp/./{{CON}}/{#}.html", "", "", 2, "/tmp/./{CON}/2.html"},
+      {"pages/{Group}/{{{#}}}-{Performer}.html", "Петрова/А", "Г-2", 12,
+       "pages/Г-2/{12}-Петрова_А.html"},
+      {"out.html", "CON", "", 1, "out.html"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(SafeNamePiece(c.value), c.piece);
+    SCOPED_TRACE(c.pattern + std::string(" with ") + c.performer + ", " + c.group);
+    TTitlePageFields fields;
+    fields.Performer = c.performer;
+    fields.Group = c.group;
+    EXPECT_EQ(OutputPattern(c.pattern).NameFor(fields, c.number), c.name);
   }
 }
 
-TEST(OutputPattern, PutsFieldsAndTheNumberIntoItsOwnText) {
-  TTitlePageFields fields;
-  fields.Performer = "Петрова/А";
-  fields.Group = "Г-2";
-  const OutputPattern pattern("pages/{Group}/{{{#}}}-{Performer}.html");
-  EXPECT_TRUE(pattern.HasPlaceholder());
-  EXPECT_EQ(pattern.NameFor(fields, 12), "pages/Г-2/{12}-Петрова_А.html");
+TEST(OutputPattern, KnowsItsPlaceholdersAndRefusesWhatIsNone) {
+  EXPECT_TRUE(OutputPattern("{#}.html").HasPlaceholder());
+  EXPECT_TRUE(OutputPattern("a/{Year}").HasPlaceholder());
   EXPECT_FALSE(OutputPattern("-").HasPlaceholder());
-  EXPECT_EQ(OutputPattern("out.html").NameFor(fields, 1), "out.html");
-
+  EXPECT_FALSE(OutputPattern("{{Performer}}.html").HasPlaceholder());
   for (const char* bad : {"{Colour}.html", "{Performer.html", "a}b", "{VariantOn}", "{}"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(OutputPattern{bad}, std::invalid_argument);

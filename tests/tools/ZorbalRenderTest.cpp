@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -53,13 +56,24 @@ class RenderTest : public testing::Test {
 
   // The same with standard input opened on `in`, whatever it is.
   Result RenderFrom(const std::vector<std::string>& arguments, const std::string& in) {
+    return Run(arguments, in, (dir_.path() / "stdout").string());
+  }
+
+  // The same with standard output opened on `out`, whatever it is (it is not read back).
+  Result RenderTo(const std::vector<std::string>& arguments, const std::string& input,
+                  const std::string& out) {
+    WriteBytes(dir_.path() / "stdin", input);
+    return Run(arguments, (dir_.path() / "stdin").string(), out);
+  }
+
+  Result Run(const std::vector<std::string>& arguments, const std::string& in,
+             const std::string& out) {
     std::vector<std::string> words = {ZORBAL_RENDER};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const std::string out = (dir_.path() / "stdout").string();
     const std::string err = (dir_.path() / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -77,7 +91,7 @@ class RenderTest : public testing::Test {
     int status = 0;
     ::waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadBytes(out);
+    if (out == (dir_.path() / "stdout").string()) result.out = ReadBytes(out);
     result.err = ReadBytes(err);
     return result;
   }
@@ -158,10 +172,15 @@ TEST_F(RenderTest, WritesWhatTheTextFileWritesWhereverTheFieldsComeFrom) {
   EXPECT_EQ(ReadBytes(dir_.path() / "out.html"), expected);
 }
 
-TEST_F(RenderTest, TakesMissingKeysAsEmptyAndOff) {
-  const Result result = Render({}, R"({"Variant": "hidden"})");
-  EXPECT_EQ(result.exitCode, 0);
+// As the window at its first start: its lists' first roles, the rest empty and off.
+TEST_F(RenderTest, TakesMissingKeysAsTheFirstStartsRolesEmptyAndOff) {
+  const Result result = Render({}, R"({"Variant": "hidden", "Year": 2026})");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
   TTitlePageFields fields;
+  fields.PerformerRole = "Выполнил:";
+  fields.GroupRole = "Группа:";
+  fields.CheckerRole = "Проверил:";
+  fields.Year = "2026";
   fields.Variant = "hidden";
   EXPECT_EQ(result.out, ThroughTextFile(fields));
 }
@@ -175,7 +194,7 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
     std::string mentions;
   } cases[] = {
       {"unknown key", {}, R"({"Heading": "x", "Colour": "red"})", 2, "\"Colour\""},
-      {"string expected", {}, R"({"Year": 2024})", 2, "\"Year\""},
+      {"string expected", {}, R"({"Year": null})", 2, "\"Year\" must be a string or a number"},
       {"boolean expected", {}, R"({"VariantOn": "yes"})", 2, "\"VariantOn\""},
       {"malformed", {}, "{\n  \"Heading\": \"x\",\n  oops\n}", 2, "line 3, column 3"},
       {"cut short", {}, "{\"Heading\": \"x\"", 2, "line 1, column 16"},
@@ -185,9 +204,33 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
       {"two inputs", {"a.json", "b.json"}, "", 2, "usage: zorbal-render"},
       {"-o without a name", {"-o"}, "", 2, "usage: zorbal-render"},
       {"unknown option", {"-x"}, "", 2, "usage: zorbal-render"},
-      {"output folder missing", {"-o", dir_.file("missing/out.html")}, "{}", 1, "Invalid filename"},
-      {"a PDF needs a file", {"--pdf"}, "{}", 2, "usage: zorbal-render"},
-      {"PDF folder missing", {"-o", dir_.file("missing/out.pdf")}, "{}", 1, "Invalid filename"},
+      {"output folder missing",
+       {"-o", dir_.file("missing/out.html")},
+       "{}",
+       1,
+       "out.html: the folder " + dir_.file("missing") + " does not exist"},
+      {"output folder a file",
+       {"-o", dir_.file("stdin/out.html")},
+       "{}",
+       1,
+       "out.html: " + dir_.file("stdin") + " is not a folder"},
+      {"PDF folder missing",
+       {"-o", dir_.file("missing/out.pdf")},
+       "{}",
+       1,
+       "out.pdf: the folder " + dir_.file("missing") + " does not exist"},
+      // What came from outside is shown, but escaped: it never steers the terminal.
+      {"control characters in a key",
+       {},
+       R"({"\u001b]0;title\u0007": "x"})",
+       2,
+       R"(unknown key "\u001b]0;title\u0007")"},
+      {"control characters in a file name",
+       {dir_.file("a\x1b[2Jb\n.json")},
+       "",
+       2,
+       "a\\u001b[2Jb\\u000a.json: No such file"},
+      {"bytes that are no UTF-8 in a file name", {"\xff\xfe.json"}, "", 2, "\\xff\\xfe.json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +240,10 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
     EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.err.back(), '\n');
+    // Nothing from the input reaches the terminal raw.
+    EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end() - 1, [](char byte) {
+      return static_cast<unsigned char>(byte) < 0x20;
+    })) << result.err;
   }
 }
 
@@ -258,6 +305,9 @@ TEST_F(RenderTest, ReadFailuresAndEncodingsAreToldApart) {
       {"UTF-16 with its mark", {}, std::string("\xFF\xFE{\0}\0", 6), "UTF-16"},
       {"UTF-16 without a mark", {}, std::string("{\0}\0", 4), "UTF-16"},
       {"UTF-16 big-endian", {}, std::string("\0{\0}", 4), "UTF-16"},
+      {"UTF-32 with its mark", {}, std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12), "UTF-32 text"},
+      {"UTF-32 without a mark", {}, std::string("{\0\0\0}\0\0\0", 8), "UTF-32 text"},
+      {"UTF-32 big-endian", {}, std::string("\0\0\0{\0\0\0}", 8), "UTF-32 text"},
       {"a NUL byte", {}, std::string("{}\0", 3), "NUL byte at offset 2"},
       {"a folder", {dir_.file("folder")}, "", "folder: Is a directory"},
       {"a device that never ends", {"/dev/zero"}, "", "/dev/zero: a NUL byte"},
@@ -372,8 +422,122 @@ TEST_F(RenderTest, AFieldNeverLeadsTheFileOutOfItsFolder) {
 {"Performer": "CON"})";
   const Result result = Render({"-o", (out / "{Performer}.html").string()}, input);
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"_._escape.html", "_.html", "_CON.html",
-                                                    "__.html", "sub", "sub_inside.html"}));
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"_..html", "_._escape.html", "_.html",
+                                                    "_CON.html", "sub", "sub_inside.html"}));
   EXPECT_TRUE(fs::is_empty(out / "sub"));
+}
+
+// Names that differ only in letter case are one file on Windows, and on Linux too once the
+// batch is copied there: the later record is refused, the first one's file stays its own.
+TEST_F(RenderTest, NamesThatDifferOnlyInCaseAreOneName) {
+  const fs::path out = dir_.path() / "pages";
+  fs::create_directory(out);
+  const std::string input = R"({"Performer": "Ivanov", "Group": "1"}
+{"Performer": "IVANOV", "Group": "2"}
+{"Performer": "Петров", "Group": "3"}
+{"Performer": "ivanov", "Group": "4"}
+{"Performer": "ПЕТРОВ", "Group": "5"}
+{"Performer": "Иванов И. И.", "Group": "6"})";
+  const std::string pattern = (out / "{Performer}.html").string();
+  const Result result = Render({"-o", pattern}, input);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(NamesIn(out),
+            (std::vector<std::string>{"Ivanov.html", "Иванов И. И..html", "Петров.html"}));
+  const std::string ivanov = (out / "Ivanov.html").string();
+  const std::string petrov = (out / "Петров.html").string();
+  EXPECT_EQ(result.err, "zorbal-render: standard input: record 2 (line 2): its output name \"" +
+                            (out / "IVANOV.html").string() + "\" is record 1's, \"" + ivanov +
+                            "\", to a file system that ignores case\n"
+                            "zorbal-render: standard input: record 4 (line 4): its output name \"" +
+                            (out / "ivanov.html").string() + "\" is record 1's, \"" + ivanov +
+                            "\", to a file system that ignores case\n"
+                            "zorbal-render: standard input: record 5 (line 5): its output name \"" +
+                            (out / "ПЕТРОВ.html").string() + "\" is record 3's, \"" + petrov +
+                            "\", to a file system that ignores case\n");
+  EXPECT_EQ(ReadBytes(out / "Ivanov.html"),
+            Render({}, R"({"Performer": "Ivanov", "Group": "1"})").out);
+}
+
+// Two values side by side can spell a device: the rule is the whole name's, not a value's.
+TEST_F(RenderTest, ValuesThatMeetInADeviceNameGiveAFileAndNoDevice) {
+  const fs::path out = dir_.path() / "pages";
+  fs::create_directory(out);
+  const std::string input = R"({"Performer": "CO", "Group": "N"}
+{"Performer": "NU", "Group": "L"}
+{"Performer": "CON", "Group": "IN$"}
+{"Performer": "x-", "Group": "CON"})";
+  const Result result = Render({"-o", (out / "{Performer}{Group}.html").string()}, input);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(NamesIn(out),
+            (std::vector<std::string>{"_CON.html", "_CONIN$.html", "_NUL.html", "x-CON.html"}));
+}
+
+// The output's format is the one its pattern asks for: a value never switches the browser on.
+TEST_F(RenderTest, AValueThatEndsInPdfStillGivesTheHtmlPage) {
+  const fs::path out = dir_.path() / "pages";
+  fs::create_directory(out);
+  const std::string records = "{\"Performer\": \"a.pdf\"}\n{\"Performer\": \"b\"}\n";
+  const Result result = Render({"-o", (out / "{Performer}").string()}, records);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(out / "a.pdf"), Render({}, R"({"Performer": "a.pdf"})").out);
+}
+
+// A PDF goes to standard output when asked for there; a terminal is not given one.
+TEST_F(RenderTest, APdfGoesToStandardOutputWholeAndLeavesNothingBehind) {
+  const fs::path temporary = dir_.path() / "tmp";
+  fs::create_directory(temporary);
+  const ScopedEnvironment tmpdir("TMPDIR", temporary.string());
+  WriteBytes(dir_.path() / "fields.json", kFieldsJson);
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {dir_.file("fields.json"), "--pdf"}, {dir_.file("fields.json"), "--pdf", "-o", "-"}}) {
+    SCOPED_TRACE(arguments.size());
+    const Result result = Render(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    WriteBytes(dir_.path() / "out.pdf", result.out);
+    const std::string info = (dir_.path() / "info.txt").string();
+    ASSERT_EQ(std::system(("pdfinfo '" + dir_.file("out.pdf") + "' > '" + info + "'").c_str()), 0);
+    EXPECT_NE(ReadBytes(info).find("Pages:           1\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(temporary));
+  }
+
+  const ScopedEnvironment browser("ZORBAL_BROWSER", StandInBrowser());
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "fail:4");
+  const Result failed = Render({"--pdf"}, "{}");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_TRUE(failed.err.starts_with("zorbal-render: standard output: ")) << failed.err;
+  EXPECT_TRUE(fs::is_empty(temporary));
+
+  // A terminal: the other end of a pseudo-terminal as standard output.
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const Result refused = RenderTo({"--pdf"}, "{}", ptsname(terminal));
+  ::close(terminal);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("standard output is a terminal"), std::string::npos) << refused.err;
+}
+
+// Every option that --help names is in the manual page.
+TEST_F(RenderTest, TheManualPageHasEveryOptionOfTheHelp) {
+  const Result help = Render({"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  std::string manual = ReadBytes(ZORBAL_RENDER_MANUAL);
+  // In the page's source a minus is "\-".
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  const std::regex option(R"((^|[\s\[|(,])(--?[a-z][a-z-]*))");
+  std::vector<std::string> options;
+  for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it) {
+    options.push_back((*it)[2]);
+  }
+  EXPECT_GE(options.size(), 4u) << help.out;
+  for (const std::string& name : options) {
+    SCOPED_TRACE(name);
+    const std::regex word("(^|[^a-z-])" + name + "($|[^a-z-])");
+    EXPECT_TRUE(std::regex_search(manual, word));
+  }
 }
 }  // namespace
