@@ -10,7 +10,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -24,11 +23,14 @@ namespace pdf_files {
 namespace {
 
 constexpr const char kFolderPrefix[] = "zorbal-pdf-";
+// Made once the folder is held: a folder without it is still being made.
+constexpr const char kHeld[] = "/held";
 
+// TMPDIR as it is, so that one that cannot be used is named as such rather than quietly
+// replaced.
 std::filesystem::path TemporaryBase() {
-  std::error_code error;
-  std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  return error ? std::filesystem::path("/tmp") : base;
+  const char* named = std::getenv("TMPDIR");
+  return named && *named ? std::filesystem::path(named) : std::filesystem::path("/tmp");
 }
 
 bool HandOver(const std::string& path, const BrowserUser& browser) {
@@ -75,7 +77,10 @@ std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold) {
     throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), strerror(errno)));
   const int held = Hold(pattern, true);
   const std::string own = pattern + "/tmp";
-  if (held < 0 || ::mkdir(own.c_str(), 0700) != 0 || !HandOver(own, browser) ||
+  const int marker =
+      held < 0 ? -1 : ::open((pattern + kHeld).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (marker >= 0) ::close(marker);
+  if (marker < 0 || ::mkdir(own.c_str(), 0700) != 0 || !HandOver(own, browser) ||
       !HandOver(pattern, browser)) {
     const int error = errno;
     RemoveFolder(pattern, held);
@@ -96,7 +101,6 @@ void RemoveLeftFolders(const BrowserUser& browser) {
   std::error_code error;
   std::filesystem::directory_iterator entries(base, error);
   if (error) return;
-  const auto now = std::chrono::system_clock::now();
   for (const auto& entry : entries) {
     const std::string name = entry.path().filename().string();
     if (name.rfind(kFolderPrefix, 0) != 0) continue;
@@ -105,9 +109,8 @@ void RemoveLeftFolders(const BrowserUser& browser) {
     if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
     const bool ours = info.st_uid == ::geteuid() ||
                       (browser.user >= 0 && info.st_uid == static_cast<uid_t>(browser.user));
-    // A folder just made is held a moment later: only older ones can be left over.
-    const auto made = std::chrono::system_clock::from_time_t(info.st_ctime);
-    if (!ours || now - made < std::chrono::seconds(30)) continue;
+    struct stat marker {};
+    if (!ours || ::lstat((path + kHeld).c_str(), &marker) != 0 || !S_ISREG(marker.st_mode)) continue;
     const int held = Hold(path, false);
     if (held >= 0) RemoveFolder(path, held);
   }

@@ -15,8 +15,8 @@ namespace pdf_files {
 namespace {
 
 constexpr const wchar_t kFolderPrefix[] = L"zorbal-pdf-";
-// Held open without sharing while the export runs: a folder whose file can be deleted
-// is nobody's any more.
+// Held open without sharing while the export runs, made once the folder is: a folder
+// whose held file can be deleted is nobody's any more.
 constexpr const wchar_t kHeld[] = L"\\held";
 
 // Releases a handle on every path.
@@ -59,7 +59,7 @@ std::string MakePrivateFolder(const BrowserUser&, std::intptr_t& hold) {
     const std::wstring folder = base + kFolderPrefix + std::to_wstring(random());
     if (CreateDirectoryW(folder.c_str(), nullptr)) {
       const HANDLE held = CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       const DWORD error = GetLastError();
       if (held == INVALID_HANDLE_VALUE || !CreateDirectoryW((folder + L"\\tmp").c_str(), nullptr)) {
         const DWORD failure = held == INVALID_HANDLE_VALUE ? error : GetLastError();
@@ -94,15 +94,9 @@ void RemoveLeftFolders(const BrowserUser&) {
         (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
       continue;
     const std::wstring folder = base + found.cFileName;
-    // A folder just made gets its held file a moment later.
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    const auto ticks = [](const FILETIME& t) {
-      return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    if (ticks(now) - ticks(found.ftCreationTime) < 30ull * 10'000'000ull) continue;
-    if (DeleteFileW((folder + kHeld).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
-      RemoveFolder(Narrow(folder), -1);
+    // A folder still being made has no held file yet; a running export's cannot be
+    // deleted.
+    if (DeleteFileW((folder + kHeld).c_str())) RemoveFolder(Narrow(folder), -1);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }

@@ -134,9 +134,13 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
   // first: a folder that is gone or closed to us, or a read-only target, is told before
   // the browser runs, with the code the HTML save gives for it. A saved PDF is a file
   // of the user's like the HTML copy, not a private one.
-  FileReplacement replacement;
-  if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault))
-    RaiseInOutError(replacement.WindowsCode());
+  // Only tried here: the temporary stands beside the target only for the moment of the
+  // copy, not for as long as the browser runs.
+  {
+    FileReplacement trial;
+    if (!trial.Begin(target, FileReplacement::Permissions::UserDefault))
+      RaiseInOutError(trial.WindowsCode());
+  }
 
   pdf_files::RemoveLeftFolders(user);
   const PrivateFolder folder(user);
@@ -183,7 +187,9 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
     if (pdf_files::DiskFull(folder.Path())) RaiseInOutError(kErrorDiskFull);
     throw EPdfError(pdf_messages::Incomplete(said()));
   }
-  if (!replacement.Write(pdf.bytes) || !replacement.Commit())
+  FileReplacement replacement;
+  if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault) ||
+      !replacement.Write(pdf.bytes) || !replacement.Commit())
     RaiseInOutError(replacement.WindowsCode());
 }
 

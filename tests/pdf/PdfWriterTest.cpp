@@ -9,15 +9,22 @@
 #include <vector>
 
 #include "pdf/PdfWriter.h"
+#include "pdf/PdfError.h"
 #include "pdf/PrintSheet.h"
+#include "pdf/SealedPage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "titlepage/TitlePage.h"
 
+#include <chrono>
+#include <thread>
+
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -64,10 +71,25 @@ class PdfWriter : public testing::Test {
     return options;
   }
 
+  void SetUp() override {
+#ifndef _WIN32
+    // As root the browser runs as the system's unprivileged user, and so does the stand-in
+    // that writes the record.
+    if (::geteuid() == 0) fs::permissions(records_.path(), fs::perms::all);
+#endif
+  }
+
   TempDir folder_;
   TempDir records_;
   const std::string record_ = records_.file("record.txt");
   ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
+  // Export folders of our own, so that what is left there is this test's.
+  TempDir temporary_;
+  ScopedEnvironment ownTemporary_{"TMPDIR", temporary_.path().string()};
+#ifdef _WIN32
+  ScopedEnvironment ownTmp_{"TMP", Utf8(temporary_.path())};
+  ScopedEnvironment ownTemp_{"TEMP", Utf8(temporary_.path())};
+#endif
 };
 
 TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTarget) {
@@ -79,7 +101,7 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
 
   EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
-  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Document()));
+  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Sealed(Document())));
 
   const auto run = ReadStandInRecord(record_);
   const auto& arguments = run.arguments;
@@ -96,14 +118,12 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
   }
   ASSERT_FALSE(profile.empty());
   EXPECT_FALSE(fs::exists(PathOf(profile).parent_path())) << "the private folder is removed";
-  EXPECT_EQ(PathOf(output).parent_path(), PathOf(target).parent_path()) << "beside the target";
-  EXPECT_NE(output, target);
+  EXPECT_EQ(PathOf(profile).parent_path().parent_path(), temporary_.path());
+  // The browser writes only in the private folder; the target's folder is never its.
+  EXPECT_EQ(PathOf(output).parent_path(), PathOf(profile).parent_path());
   EXPECT_EQ(arguments.back().rfind("file:///", 0), 0u) << "the page is the last argument";
-#ifdef _WIN32
-  EXPECT_FALSE(has("--no-sandbox"));
-#else
-  EXPECT_EQ(has("--no-sandbox"), ::geteuid() == 0) << "no sandbox only as root";
-#endif
+  EXPECT_FALSE(has("--no-sandbox")) << "never, as root neither";
+  EXPECT_TRUE(has("--host-resolver-rules=MAP * ~NOTFOUND"));
 }
 
 #ifndef _WIN32
@@ -147,7 +167,7 @@ TEST_F(PdfWriter, ABrowserAndATargetInFoldersWithBlanksAndCyrillicGetWholeArgume
   for (const std::string& a : run.arguments) {
     if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
   }
-  EXPECT_EQ(output.rfind(target, 0), 0u) << output << " is not beside " << target;
+  EXPECT_EQ(PathOf(output).parent_path().parent_path(), temporary_.path()) << output;
 #ifdef _WIN32
   EXPECT_EQ(run.commandLine.rfind("\"" + *options.browser + "\" --headless ", 0), 0u)
       << run.commandLine;
@@ -204,6 +224,7 @@ TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
     ASSERT_NE(run.pid, 0);
     EXPECT_TRUE(ProcessGone(run.pid)) << "the browser is ended at the time limit";
   }
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty()) << "no export folder left";
 }
 
 using Target = FailureCase::Target;
@@ -218,10 +239,105 @@ INSTANTIATE_TEST_SUITE_P(
                     "завершился с кодом 3. Браузер сообщил: «stand-in: printing failed»"},
         FailureCase{"WritesNothing", "nothing", Target::Existing, "не записал PDF"},
         FailureCase{"WritesSomethingElse", "garbage", Target::Existing, "не записал PDF"},
+        // A full disk that the program cannot see as such (the browser's, not ours).
+        FailureCase{"WritesHalfAPdf", "truncated", Target::Existing, "неполный PDF"},
+
         FailureCase{"TimeLimit", "hang", Target::Existing, "за 3 с и был остановлен"},
         FailureCase{"TargetFolderGone", "pdf", Target::FolderGone, "Invalid filename"},
         FailureCase{"TargetReadOnly", "pdf", Target::ReadOnly, "File access denied"}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+
+#ifndef _WIN32
+// What the browser leaves at its output and its log is neither waited on nor taken
+// unless it is a file of its own.
+INSTANTIATE_TEST_SUITE_P(
+    PosixRows, PdfWriterFailure,
+    testing::Values(FailureCase{"LeavesFifos", "fifo", Target::Existing, "не файл"},
+                    FailureCase{"LeavesALink", "link", Target::Existing, "не файл"}),
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+#endif
+
+TEST_F(PdfWriter, ACancelEndsTheBrowserAtOnceAndLeavesTheTargetAsItWas) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "hang");
+  const std::string target = folder_.file("копия.pdf");
+  WriteBytes(PathOf(target), "an older file");
+  PdfOptions options = StandIn();
+  // Cancelled once the stand-in has said who it is.
+  options.cancelled = [&] { return fs::exists(PathOf(record_)) && ReadStandInRecord(record_).pid != 0; };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(WritePdf(Document(), target, options), EPdfCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "not the time limit";
+  EXPECT_TRUE(ProcessGone(ReadStandInRecord(record_).pid));
+  EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"копия.pdf"});
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty());
+}
+
+// A name as long as the file system allows: the temporary beside it has room too.
+TEST_F(PdfWriter, AnyNameTheHtmlSaveTakesThePdfSaveTakes) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  std::string name;
+  while (name.size() + 2 + 4 <= 250) name += "ё";
+  const std::string target = folder_.file(name + ".pdf");
+  WriteBytes(PathOf(target), "an older file");
+  ASSERT_EQ(Failure(target, StandIn()), "");
+  EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{name + ".pdf"});
+}
+
+#ifndef _WIN32
+// However the program ends, its browser ends with it; what the killed run left, the next
+// run removes.
+TEST_F(PdfWriter, AKilledProgramLeavesNoBrowserRunningAndTheNextRunClearsItsFolder) {
+  const std::string target = folder_.file("копия.pdf");
+  WriteBytes(PathOf(target), "an older file");
+  const pid_t exporting = ::fork();
+  ASSERT_GE(exporting, 0);
+  if (exporting == 0) {
+    ::setenv("ZORBAL_STANDIN", "hang", 1);
+    PdfOptions options = StandIn();
+    try {
+      WritePdf(Document(), target, options);
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  long browser = 0;
+  for (int i = 0; i < 3000 && browser == 0; ++i) {
+    std::this_thread::sleep_for(10ms);
+    if (fs::exists(PathOf(record_))) browser = ReadStandInRecord(record_).pid;
+  }
+  ::kill(exporting, SIGKILL);
+  int status = 0;
+  ::waitpid(exporting, &status, 0);
+  ASSERT_NE(browser, 0) << "the stand-in never started";
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = ProcessGone(browser);
+    if (!gone) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(gone) << "the browser runs on after the program was killed";
+  EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"копия.pdf"});
+  EXPECT_EQ(NamesIn(temporary_.path()).size(), 1u) << "the killed run's folder";
+
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ASSERT_EQ(Failure(target, StandIn()), "");
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty());
+}
+#endif
+
+TEST_F(PdfWriter, AnUnusableTemporaryFolderIsNamed) {
+  const std::string missing = folder_.file("нет папки");
+  const ScopedEnvironment gone("TMPDIR", missing);
+#ifdef _WIN32
+  const ScopedEnvironment goneTmp("TMP", missing);
+  const ScopedEnvironment goneTemp("TEMP", missing);
+#endif
+  const std::string said = Failure(folder_.file("копия.pdf"), StandIn());
+  EXPECT_NE(said.find("Во временной папке"), std::string::npos) << said;
+  EXPECT_NE(said.find("нет папки"), std::string::npos) << said;
+}
 
 TEST_F(PdfWriter, AWorkingFileThatCannotBeReadFailsAsTheHtmlSaveDoesAndTouchesNoTarget) {
   const std::string target = folder_.file("копия.pdf");

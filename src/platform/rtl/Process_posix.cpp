@@ -145,9 +145,6 @@ struct ChildPlan {
   if (plan.tied) {
     // A group of its own, so that at the limit everything it started can be ended too.
     if (::setpgid(0, 0) != 0) ChildFailed(report);
-    // Ends with us, however we end; and we may have ended already.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) ChildFailed(report);
-    if (::getppid() != plan.parent) ::_exit(127);
     const int input = ::open("/dev/null", O_RDONLY);
     if (input < 0 || ::dup2(input, 0) < 0) ChildFailed(report);
     if (input != 0) ::close(input);
@@ -165,6 +162,12 @@ struct ChildPlan {
   if (plan.userId >= 0) {
     const auto user = static_cast<uid_t>(plan.userId);
     if (::setresuid(user, user, user) != 0) ChildFailed(report);
+  }
+  // Ends with us, however we end; and we may have ended already. After the change of
+  // user, which clears it.
+  if (plan.tied) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) ChildFailed(report);
+    if (::getppid() != plan.parent) ::_exit(127);
   }
   if (plan.noNetwork) {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
