@@ -33,6 +33,21 @@ std::filesystem::path TemporaryBase() {
   return named && *named ? std::filesystem::path(named) : std::filesystem::path("/tmp");
 }
 
+// Chromium keeps a socket in a folder of its own in its temporary folder
+// ("<tmp>/org.chromium.Chromium.XXXXXX/SingletonSocket"), and a socket's path has room for
+// 107 bytes: below a long TMPDIR it would not fit, and the browser aborts. The private
+// folder is then made in /tmp.
+constexpr std::size_t kSocketRoom = 107;
+constexpr std::size_t kSocketTail = sizeof "/zorbal-pdf-XXXXXX/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket" - 1;
+
+std::filesystem::path FolderBase() {
+  const std::filesystem::path base = TemporaryBase();
+  struct stat info {};
+  const bool usable = ::stat(base.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return usable && base.string().size() + kSocketTail > kSocketRoom ? std::filesystem::path("/tmp")
+                                                                    : base;
+}
+
 bool HandOver(const std::string& path, const BrowserUser& browser) {
   return browser.user < 0 ||
          ::lchown(path.c_str(), static_cast<uid_t>(browser.user),
@@ -70,7 +85,7 @@ BrowserUser BrowserUserFor() {
 }
 
 std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold) {
-  const std::filesystem::path base = TemporaryBase();
+  const std::filesystem::path base = FolderBase();
   // mkdtemp: a new folder of mode 0700, never one that someone else made first.
   std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
@@ -97,7 +112,7 @@ void RemoveFolder(const std::string& path, std::intptr_t hold) {
 }
 
 void RemoveLeftFolders(const BrowserUser& browser) {
-  const std::filesystem::path base = TemporaryBase();
+  const std::filesystem::path base = FolderBase();
   std::error_code error;
   std::filesystem::directory_iterator entries(base, error);
   if (error) return;

@@ -54,6 +54,30 @@ std::string Document() {
   return out.Bytes();
 }
 
+// A temporary folder of a short path: /tmp's on POSIX.
+class ShortTempDir {
+ public:
+#ifdef _WIN32
+  const fs::path& path() const { return folder_.path(); }
+
+ private:
+  TempDir folder_;
+#else
+  ShortTempDir() {
+    std::string pattern = "/tmp/zorbal-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ShortTempDir() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+#endif
+};
+
 class PdfWriter : public testing::Test {
  protected:
   // What the failed write said; empty when it did not fail.
@@ -83,8 +107,9 @@ class PdfWriter : public testing::Test {
   TempDir records_;
   const std::string record_ = records_.file("record.txt");
   ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
-  // Export folders of our own, so that what is left there is this test's.
-  TempDir temporary_;
+  // Export folders of our own, so that what is left there is this test's; short, as a
+  // browser's socket path below it must be (PdfFiles_posix.cpp).
+  ShortTempDir temporary_;
   ScopedEnvironment ownTemporary_{"TMPDIR", temporary_.path().string()};
 #ifdef _WIN32
   ScopedEnvironment ownTmp_{"TMP", Utf8(temporary_.path())};
