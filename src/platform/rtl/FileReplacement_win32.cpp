@@ -1,5 +1,6 @@
 // Win32 body of FileReplacement: only Win32-specific code here.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/rtl/FileReplacement.h"
@@ -46,19 +47,22 @@ std::string RandomSuffix(unsigned attempt) {
 }
 
 // "<target>.tmp-" and the suffix, with the target's own name cut (not inside a
-// surrogate pair) so that the whole name stays within the 255 UTF-16 units one name
-// may have: any name the target may have, its temporary may have too.
+// surrogate pair) so that the name stays within the 255 UTF-16 units one name may have
+// and the path within MAX_PATH: any name the target may have, its temporary may have too.
 std::string TemporaryName(const std::string& target, const std::string& suffix) {
   constexpr std::size_t kNameLimit = 255;
+  constexpr std::size_t kPathLimit = MAX_PATH - 1;
   const std::wstring wide = Widen(target);
   const std::size_t separator = wide.find_last_of(L"\\/");
   const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
   const std::wstring tail = Widen(".tmp-" + suffix);
   std::size_t nameEnd = wide.size();
-  if (nameEnd - nameStart + tail.size() > kNameLimit) {
-    nameEnd = nameStart + kNameLimit - tail.size();
-    if (nameEnd > nameStart && wide[nameEnd] >= 0xDC00 && wide[nameEnd] <= 0xDFFF) --nameEnd;
-  }
+  if (nameEnd - nameStart + tail.size() > kNameLimit) nameEnd = nameStart + kNameLimit - tail.size();
+  if (nameEnd + tail.size() > kPathLimit)
+    nameEnd = std::max(nameStart, kPathLimit > tail.size() ? kPathLimit - tail.size() : 0);
+  if (nameEnd > nameStart && nameEnd < wide.size() && wide[nameEnd] >= 0xDC00 &&
+      wide[nameEnd] <= 0xDFFF)
+    --nameEnd;
   return Narrow(wide.substr(0, nameEnd) + tail);
 }
 
