@@ -182,9 +182,9 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
   const pdf_files::Left pdf = pdf_files::ReadLeft(output, kLargestPdf);
   if (pdf.kind == pdf_files::Left::Kind::NotAFile) throw EPdfError(pdf_messages::NotAFile());
   if (!IsWholePdf(pdf.bytes)) {
-    if (!pdf.bytes.starts_with("%PDF-")) throw EPdfError(pdf_messages::NothingWritten(said()));
-    // A browser that runs out of room still ends well, with the PDF cut short.
+    // A browser that runs out of room still ends well, with the PDF cut short or none.
     if (pdf_files::DiskFull(folder.Path())) RaiseInOutError(kErrorDiskFull);
+    if (!pdf.bytes.starts_with("%PDF-")) throw EPdfError(pdf_messages::NothingWritten(said()));
     throw EPdfError(pdf_messages::Incomplete(said()));
   }
   FileReplacement replacement;

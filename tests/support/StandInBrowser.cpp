@@ -13,6 +13,8 @@
 //                          fifo               (POSIX) a FIFO at the output and at its log, exit 0
 //                          link               a symbolic link at the output, to a whole PDF
 //                          hang               sleeps for two minutes
+//                          network            (POSIX) exit 0 when no IPv4 or IPv6 socket can be
+//                                             made, 3 when one can
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +30,7 @@
 // shellapi.h builds on the types of windows.h.
 #include <shellapi.h>
 #else
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -123,6 +126,15 @@ int main() {
     }
   }
 
+#ifndef _WIN32
+  if (mode == "network") {
+    for (const int family : {AF_INET, AF_INET6}) {
+      const int fd = ::socket(family, SOCK_STREAM, 0);
+      if (fd >= 0) return 3;
+    }
+    return 0;
+  }
+#endif
   if (mode == "hang") {
     std::this_thread::sleep_for(std::chrono::minutes(2));
     return 0;
