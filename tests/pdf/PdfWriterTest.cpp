@@ -20,10 +20,14 @@
 #include "titlepage/TitlePage.h"
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <thread>
 
 #ifndef _WIN32
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +71,8 @@ class ShortTempDir {
   ShortTempDir() {
     std::string pattern = "/tmp/zorbal-XXXXXX";
     if (::mkdtemp(pattern.data())) path_ = pattern;
+    // As /tmp itself: the browser's user (root's is another) must enter it.
+    ::chmod(pattern.c_str(), 0755);
   }
   ~ShortTempDir() {
     std::error_code error;
@@ -356,6 +362,76 @@ TEST_F(PdfWriter, AKilledProgramLeavesNoBrowserRunningAndTheNextRunClearsItsFold
   const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
   ASSERT_EQ(Failure(target, StandIn()), "");
   EXPECT_TRUE(NamesIn(temporary_.path()).empty());
+}
+#endif
+
+#ifndef _WIN32
+// A full disk never replaces a file: the target's own (our copy fails) and the browser's
+// (its PDF is cut short, and it still ends well) alike give what the file rules give for it, "I/O error 112".
+// Run in a child with a small file system of its own (a mount namespace, inside a user
+// namespace when not root).
+TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
+  for (const bool browsersDisk : {false, true}) {
+    SCOPED_TRACE(browsersDisk ? "the browser's disk" : "the target's disk");
+    const std::string mount = temporary_.path().string() + (browsersDisk ? "/b" : "/t");
+    fs::create_directory(mount);
+    const std::string result = records_.file(browsersDisk ? "b.txt" : "t.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream out(result);
+      const uid_t user = ::getuid();
+      const gid_t group = ::getgid();
+      const auto put = [](const char* file, const std::string& text) {
+        std::ofstream map(file);
+        map << text;
+        return static_cast<bool>(map.flush());
+      };
+      const bool own = user == 0 ? ::unshare(CLONE_NEWNS) == 0
+                                 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                       put("/proc/self/setgroups", "deny") &&
+                                       put("/proc/self/uid_map", std::to_string(user) + " " +
+                                                                     std::to_string(user) + " 1") &&
+                                       put("/proc/self/gid_map", std::to_string(group) + " " +
+                                                                     std::to_string(group) + " 1");
+      if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=256k,mode=0777") != 0) {
+        out << "skip " << std::strerror(errno) << "\n";
+        ::_exit(0);
+      }
+      std::string target = folder_.file("копия.pdf");
+      WriteBytes(PathOf(target), "an older file");
+      if (browsersDisk) {
+        ::setenv("TMPDIR", mount.c_str(), 1);
+        ::setenv("ZORBAL_STANDIN", "full", 1);
+      } else {
+        target = mount + "/копия.pdf";
+        WriteBytes(PathOf(target), "an older file");
+        std::ofstream filler(mount + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+        ::setenv("ZORBAL_STANDIN", "pdf", 1);
+      }
+      try {
+        out << "said " << Failure(target, StandIn()) << "\n";
+        out << "target " << ReadBytes(PathOf(target)) << "\n";
+        for (const std::string& name : NamesIn(PathOf(target).parent_path()))
+          out << "name " << name << "\n";
+      } catch (const std::exception& e) {
+        out << "failed " << e.what() << "\n";
+      }
+      out.flush();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string said = ReadBytes(PathOf(result));
+    if (said.rfind("skip ", 0) == 0) GTEST_SKIP() << "no file system of the test's own: " << said;
+    EXPECT_NE(said.find("said I/O error 112\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("target an older file\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find(".tmp-"), std::string::npos) << said;
+  }
 }
 #endif
 

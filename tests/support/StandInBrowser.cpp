@@ -12,6 +12,8 @@
 //                          truncated          the first half of the PDF, exit 0 (a full disk)
 //                          fifo               (POSIX) a FIFO at the output and at its log, exit 0
 //                          link               a symbolic link at the output, to a whole PDF
+//                          full               (POSIX) fills the output's file system first, then
+//                                             writes what fits of the PDF, exit 0
 //                          hang               sleeps for two minutes
 //                          network            (POSIX) exit 0 when no IPv4 or IPv6 socket can be
 //                                             made, 3 when one can
@@ -164,6 +166,12 @@ int main() {
       ::mkfifo(path.c_str(), 0600);
     }
     return 0;
+  }
+  if (mode == "full") {
+    std::ofstream filler(output + ".filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
   }
   if (mode == "link") {
     Create(output + ".real") << pdf;
