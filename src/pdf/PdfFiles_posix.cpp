@@ -38,7 +38,8 @@ std::filesystem::path TemporaryBase() {
 // 107 bytes: below a long TMPDIR it would not fit, and the browser aborts. The private
 // folder is then made in /tmp.
 constexpr std::size_t kSocketRoom = 107;
-constexpr std::size_t kSocketTail = sizeof "/zorbal-pdf-XXXXXX/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket" - 1;
+constexpr std::size_t kSocketTail =
+    sizeof "/zorbal-pdf-XXXXXX/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket" - 1;
 
 std::filesystem::path FolderBase() {
   const std::filesystem::path base = TemporaryBase();
@@ -49,9 +50,8 @@ std::filesystem::path FolderBase() {
 }
 
 bool HandOver(const std::string& path, const BrowserUser& browser) {
-  return browser.user < 0 ||
-         ::lchown(path.c_str(), static_cast<uid_t>(browser.user),
-                  static_cast<gid_t>(browser.group)) == 0;
+  return browser.user < 0 || ::lchown(path.c_str(), static_cast<uid_t>(browser.user),
+                                      static_cast<gid_t>(browser.group)) == 0;
 }
 
 // Held: an exclusive lock on the folder itself, gone with the process however it ends.
@@ -93,7 +93,8 @@ std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold) {
   const int held = Hold(pattern, true);
   const std::string own = pattern + "/tmp";
   const int marker =
-      held < 0 ? -1 : ::open((pattern + kHeld).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      held < 0 ? -1
+               : ::open((pattern + kHeld).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (marker >= 0) ::close(marker);
   if (marker < 0 || ::mkdir(own.c_str(), 0700) != 0 || !HandOver(own, browser) ||
       !HandOver(pattern, browser)) {
@@ -125,7 +126,8 @@ void RemoveLeftFolders(const BrowserUser& browser) {
     const bool ours = info.st_uid == ::geteuid() ||
                       (browser.user >= 0 && info.st_uid == static_cast<uid_t>(browser.user));
     struct stat marker {};
-    if (!ours || ::lstat((path + kHeld).c_str(), &marker) != 0 || !S_ISREG(marker.st_mode)) continue;
+    if (!ours || ::lstat((path + kHeld).c_str(), &marker) != 0 || !S_ISREG(marker.st_mode))
+      continue;
     const int held = Hold(path, false);
     if (held >= 0) RemoveFolder(path, held);
   }

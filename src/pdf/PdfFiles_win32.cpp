@@ -52,7 +52,8 @@ BrowserUser BrowserUserFor() { return {}; }
 
 std::string MakePrivateFolder(const BrowserUser&, std::intptr_t& hold) {
   const std::wstring base = TemporaryBase();
-  if (base.empty()) throw EPdfError(pdf_messages::NoTemporaryFolder("%TEMP%", Reason(GetLastError())));
+  if (base.empty())
+    throw EPdfError(pdf_messages::NoTemporaryFolder("%TEMP%", Reason(GetLastError())));
   // The folder inherits the user's temporary folder's rights, which are the user's own.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -136,7 +137,8 @@ Left ReadLeft(const std::string& path, std::size_t limit) {
   char buffer[16 * 1024];
   while (left.bytes.size() < limit) {
     DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - left.bytes.size()));
+    const DWORD want =
+        static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - left.bytes.size()));
     if (!ReadFile(file.handle, buffer, want, &got, nullptr) || got == 0) break;
     left.bytes.append(buffer, got);
   }

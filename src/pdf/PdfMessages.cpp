@@ -23,7 +23,8 @@ std::string NoBrowser() {
 }
 
 std::string NotStarted(const std::string& path, int code) {
-  return "Не удалось запустить браузер «" + Shown(path) + "» (код ошибки " + std::to_string(code) + ").";
+  return "Не удалось запустить браузер «" + Shown(path) + "» (код ошибки " + std::to_string(code) +
+         ").";
 }
 
 std::string Failed(int exitCode, const std::string& said) {

@@ -11,8 +11,8 @@ namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -76,8 +76,8 @@ std::string Sealed(std::string_view document) {
     if (at < copy.size() && std::isalpha(static_cast<unsigned char>(copy[at])))
       at = NeutraliseTag(copy, at);
   }
-  const std::string policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                             std::string(kPagePolicy) + "\">";
+  const std::string policy =
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"" + std::string(kPagePolicy) + "\">";
   const std::size_t head = AfterHead(copy);
   copy.insert(head == std::string::npos ? 0 : head, policy);
   return copy;

@@ -84,7 +84,8 @@ TEST_F(SavePdf, ACancelWhileThePdfIsMadeEndsItAndLeavesTheTargetAsItWas) {
   const fs::path target = folder.path() / "отчёт.pdf";
   WriteBytes(target, "an older file");
   // Cancelled once the stand-in is running.
-  platform.WhileBusy([this](int) { return fs::exists(record_) && ReadStandInRecord(record_).pid != 0; });
+  platform.WhileBusy(
+      [this](int) { return fs::exists(record_) && ReadStandInRecord(record_).pid != 0; });
   CreateThenSave(target, kPdfType);
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   EXPECT_EQ(ReadBytes(target), "an older file");

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "pdf/PdfWriter.h"
 #include "pdf/PdfError.h"
+#include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
 #include "pdf/SealedPage.h"
 #include "platform/rtl/Exception.h"
@@ -18,11 +22,6 @@
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "titlepage/TitlePage.h"
-
-#include <chrono>
-#include <cstring>
-#include <fstream>
-#include <thread>
 
 #ifndef _WIN32
 #include <sched.h>
@@ -295,7 +294,9 @@ TEST_F(PdfWriter, ACancelEndsTheBrowserAtOnceAndLeavesTheTargetAsItWas) {
   WriteBytes(PathOf(target), "an older file");
   PdfOptions options = StandIn();
   // Cancelled once the stand-in has said who it is.
-  options.cancelled = [&] { return fs::exists(PathOf(record_)) && ReadStandInRecord(record_).pid != 0; };
+  options.cancelled = [&] {
+    return fs::exists(PathOf(record_)) && ReadStandInRecord(record_).pid != 0;
+  };
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(WritePdf(Document(), target, options), EPdfCancelled);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "not the time limit";
@@ -367,8 +368,8 @@ TEST_F(PdfWriter, AKilledProgramLeavesNoBrowserRunningAndTheNextRunClearsItsFold
 
 #ifndef _WIN32
 // A full disk never replaces a file: the target's own (our copy fails) and the browser's
-// (its PDF is cut short, and it still ends well) alike give what the file rules give for it, "I/O error 112".
-// Run in a child with a small file system of its own (a mount namespace, inside a user
+// (its PDF is cut short, and it still ends well) alike give what the file rules give for it, "I/O
+// error 112". Run in a child with a small file system of its own (a mount namespace, inside a user
 // namespace when not root).
 TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
   for (const bool browsersDisk : {false, true}) {
@@ -387,13 +388,14 @@ TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
         map << text;
         return static_cast<bool>(map.flush());
       };
-      const bool own = user == 0 ? ::unshare(CLONE_NEWNS) == 0
-                                 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
-                                       put("/proc/self/setgroups", "deny") &&
-                                       put("/proc/self/uid_map", std::to_string(user) + " " +
-                                                                     std::to_string(user) + " 1") &&
-                                       put("/proc/self/gid_map", std::to_string(group) + " " +
-                                                                     std::to_string(group) + " 1");
+      const bool own = user == 0
+                           ? ::unshare(CLONE_NEWNS) == 0
+                           : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                 put("/proc/self/setgroups", "deny") &&
+                                 put("/proc/self/uid_map",
+                                     std::to_string(user) + " " + std::to_string(user) + " 1") &&
+                                 put("/proc/self/gid_map",
+                                     std::to_string(group) + " " + std::to_string(group) + " 1");
       if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
           ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=256k,mode=0777") != 0) {
         out << "skip " << std::strerror(errno) << "\n";
@@ -409,7 +411,8 @@ TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
         WriteBytes(PathOf(target), "an older file");
         std::ofstream filler(mount + "/filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
         }
         ::setenv("ZORBAL_STANDIN", "pdf", 1);
       }

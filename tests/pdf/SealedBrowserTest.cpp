@@ -55,7 +55,8 @@ struct Attack {
 };
 
 std::string Filled(std::string markup, const std::string& file, const std::string& host) {
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"FILE", file}, {"HOST", host}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"FILE", file}, {"HOST", host}}) {
     for (std::size_t at = markup.find(from); at != std::string::npos; at = markup.find(from, at))
       markup.replace(at, from.size(), to);
   }
@@ -111,8 +112,9 @@ TEST_P(SealedBrowser, ReachesNothingOutsideThePageAndConnectsNowhere) {
   const ScopedEnvironment ownTemporary("TMPDIR", folder.path().string());
   const std::string secret = folder.file("private.txt");
   WriteBytes(secret, kSecret);
-  fs::permissions(secret, root ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
-                               : fs::perms::owner_read);
+  fs::permissions(secret,
+                  root ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                       : fs::perms::owner_read);
   const std::string trace = folder.file("connects.log");
   const std::string wrapper = folder.file("browser-under-strace");
   WriteBytes(wrapper, "#!/bin/sh\nexec '" + *strace + "' -f -qq -e trace=connect -o '" + trace +
@@ -191,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         Attack{"FileObject", "<object data=\"FILE\" type=\"text/plain\" width=400></object>"},
         Attack{"FileEmbed", "<embed src=\"FILE\" type=\"text/plain\" width=400>"},
         Attack{"ScriptNavigation", "<script>location=\"FILE\"</script>"},
-        Attack{"ScriptWriting", std::string("<script>document.write(\"") + kScriptRan + "\")</script>"},
+        Attack{"ScriptWriting",
+               std::string("<script>document.write(\"") + kScriptRan + "\")</script>"},
         Attack{"MetaRefresh", "<meta http-equiv=\"Refresh\" content=\"0; url=FILE\">"},
         Attack{"MetaRefreshUnquoted", "<META HTTP-EQUIV=refresh CONTENT=\"0;url=FILE\">"},
         Attack{"BaseThenRelative", "<base href=\"FILE\"><iframe src=\"\"></iframe>"},

@@ -161,7 +161,8 @@ int main() {
 #ifndef _WIN32
   if (mode == "fifo") {
     // The program must neither wait on these nor take them.
-    for (const std::string& path : {output, output.substr(0, output.rfind('/') + 1) + "browser.log"}) {
+    for (const std::string& path :
+         {output, output.substr(0, output.rfind('/') + 1) + "browser.log"}) {
       std::remove(path.c_str());
       ::mkfifo(path.c_str(), 0600);
     }
@@ -170,7 +171,8 @@ int main() {
   if (mode == "full") {
     std::ofstream filler(output + ".filler", std::ios::binary);
     const std::string block(4096, 'x');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+           filler.flush()) {
     }
   }
   if (mode == "link") {

@@ -166,8 +166,8 @@ void FileReplacement::RemoveLeftovers(const std::string& target) {
   const std::string sample = TemporaryName(ResolveLinks(target), "XXXXXX");
   const std::string folder = FolderOf(sample);
   const std::size_t slash = sample.rfind('/');
-  const std::string prefix = sample.substr(slash == std::string::npos ? 0 : slash + 1,
-                                           std::string::npos);
+  const std::string prefix =
+      sample.substr(slash == std::string::npos ? 0 : slash + 1, std::string::npos);
   const std::string start = prefix.substr(0, prefix.size() - 6);
   DIR* entries = ::opendir(folder.c_str());
   if (!entries) return;

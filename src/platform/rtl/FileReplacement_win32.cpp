@@ -57,7 +57,8 @@ std::string TemporaryName(const std::string& target, const std::string& suffix) 
   const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
   const std::wstring tail = Widen(".tmp-" + suffix);
   std::size_t nameEnd = wide.size();
-  if (nameEnd - nameStart + tail.size() > kNameLimit) nameEnd = nameStart + kNameLimit - tail.size();
+  if (nameEnd - nameStart + tail.size() > kNameLimit)
+    nameEnd = nameStart + kNameLimit - tail.size();
   if (nameEnd + tail.size() > kPathLimit)
     nameEnd = std::max(nameStart, kPathLimit > tail.size() ? kPathLimit - tail.size() : 0);
   if (nameEnd > nameStart && nameEnd < wide.size() && wide[nameEnd] >= 0xDC00 &&
@@ -155,7 +156,8 @@ bool FileReplacement::Commit() {
 void FileReplacement::RemoveLeftovers(const std::string& target) {
   const std::wstring sample = Widen(TemporaryName(target, "XXXXXX"));
   const std::size_t separator = sample.find_last_of(L"\\/");
-  const std::wstring folder = separator == std::wstring::npos ? L"" : sample.substr(0, separator + 1);
+  const std::wstring folder =
+      separator == std::wstring::npos ? L"" : sample.substr(0, separator + 1);
   const std::wstring name = sample.substr(folder.size());
   const std::wstring start = name.substr(0, name.size() - 6);
   WIN32_FIND_DATAW found{};

@@ -203,7 +203,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   environment.push_back(nullptr);
 
   const sock_fprog filter{static_cast<unsigned short>(std::size(kNoNetworkFilter)),
-                         const_cast<sock_filter*>(kNoNetworkFilter)};
+                          const_cast<sock_filter*>(kNoNetworkFilter)};
   const ChildPlan plan{program.c_str(),
                        pointers.data(),
                        environment.data(),

@@ -116,14 +116,16 @@ TEST_F(FileReplacementTest, ATargetOfTheLongestNameGetsATemporaryThatFits) {
 // What a killed run left beside the target goes; nothing else there does.
 TEST_F(FileReplacementTest, LeftoversOfTheTargetAreRemovedAndNothingElse) {
   WriteBytes(PathOf(target_), "kept");
-  for (const char* left : {".tmp-a1b2c3", ".tmp-zzzzzz"}) WriteBytes(PathOf(target_ + left), "left");
+  for (const char* left : {".tmp-a1b2c3", ".tmp-zzzzzz"})
+    WriteBytes(PathOf(target_ + left), "left");
   for (const char* other : {".tmp-", ".tmp-abc", ".tmp-abcdefg", ".bak"})
     WriteBytes(PathOf(target_ + other), "other");
   WriteBytes(PathOf(dir_.file("другой.pdf.tmp-a1b2c3")), "another file's");
   FileReplacement::RemoveLeftovers(target_);
-  EXPECT_EQ(NamesIn(dir_.path()),
-            (std::vector<std::string>{"другой.pdf.tmp-a1b2c3", "отчёт.pdf", "отчёт.pdf.bak",
-                                      "отчёт.pdf.tmp-", "отчёт.pdf.tmp-abc", "отчёт.pdf.tmp-abcdefg"}));
+  EXPECT_EQ(
+      NamesIn(dir_.path()),
+      (std::vector<std::string>{"другой.pdf.tmp-a1b2c3", "отчёт.pdf", "отчёт.pdf.bak",
+                                "отчёт.pdf.tmp-", "отчёт.pdf.tmp-abc", "отчёт.pdf.tmp-abcdefg"}));
 }
 
 TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {

@@ -173,7 +173,8 @@ TEST(FindProgram, TakesTheFirstAbsoluteFolderThatHoldsItAndNeverAnEmptyOrRelativ
   const testing_support::CurrentDirectory inOne(PathOf(one));
   for (const char* path : {"", ":", ".", "./", "one", "::/nowhere"})
     EXPECT_EQ(FindProgramOn("tool", path), std::nullopt) << path;
-  EXPECT_EQ(FindProgramOn("one/tool", folder.path().string()), std::nullopt) << "a name, not a path";
+  EXPECT_EQ(FindProgramOn("one/tool", folder.path().string()), std::nullopt)
+      << "a name, not a path";
   // A folder of that name is no program.
   fs::create_directories(PathOf(folder.file("three/tool")));
   EXPECT_EQ(FindProgramOn("tool", folder.file("three") + ":" + two), second);

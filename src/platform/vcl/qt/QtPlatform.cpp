@@ -8,8 +8,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QLibraryInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSessionManager>
@@ -233,7 +233,8 @@ bool QtPlatform::BusyPump() {
     busy_->box->setAutoClose(false);
     busy_->box->setAutoReset(false);
     bool& cancelled = busy_->cancelled;
-    QObject::connect(busy_->box.get(), &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+    QObject::connect(busy_->box.get(), &QProgressDialog::canceled,
+                     [&cancelled] { cancelled = true; });
     busy_->filter->SetBox(busy_->box.get());
     busy_->box->show();
     QApplication::processEvents(QEventLoop::AllEvents);
@@ -247,7 +248,8 @@ void QtPlatform::EndBusy() {
   const bool closeAsked = busy_->closeAsked;
   busy_.reset();
   // Put again once the step is over, with its close query as ever.
-  if (closeAsked && MainWindow()) QTimer::singleShot(0, MainWindow(), [window = MainWindow()] { window->close(); });
+  if (closeAsked && MainWindow())
+    QTimer::singleShot(0, MainWindow(), [window = MainWindow()] { window->close(); });
 }
 
 // The opener gets the file's absolute file:// address: a browser that is already
