@@ -24,6 +24,7 @@
 #include "titlepage/TitlePage.h"
 
 #ifndef _WIN32
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -154,6 +155,16 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
   EXPECT_EQ(PathOf(output).parent_path(), PathOf(profile).parent_path());
   EXPECT_EQ(arguments.back().rfind("file:///", 0), 0u) << "the page is the last argument";
   EXPECT_FALSE(has("--no-sandbox")) << "never, as root neither";
+#ifndef _WIN32
+  // As root the browser runs as the system's unprivileged user instead.
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    EXPECT_EQ(run.uid, static_cast<long>(nobody->pw_uid));
+  } else {
+    EXPECT_EQ(run.uid, static_cast<long>(::geteuid()));
+  }
+#endif
   EXPECT_TRUE(has("--host-resolver-rules=MAP * ~NOTFOUND"));
 }
 

@@ -3,7 +3,7 @@
 //
 //   ZORBAL_STANDIN_RECORD  a file: one line per argument as this program received it
 //                          ("arg <text>"), on Windows first the raw command line
-//                          ("line <text>"), then "pid <n>"; the page it was given is
+//                          ("line <text>"), then "pid <n>" (and on POSIX "uid <n>"); the page it was given is
 //                          copied to the same name with ".page" added.
 //   ZORBAL_STANDIN         pdf (the default): a small whole PDF at --print-to-pdf=PATH, exit 0
 //                          fail:N             "stand-in: printing failed" on stderr, exit N
@@ -122,6 +122,9 @@ int main() {
 #endif
     for (const std::string& a : arguments) out << "arg " << a << '\n';
     out << "pid " << pid << '\n';
+#ifndef _WIN32
+    out << "uid " << ::getuid() << '\n';
+#endif
     if (!page.empty()) {
       std::ifstream in = Open(page);
       Create(record + ".page") << in.rdbuf();
