@@ -130,12 +130,12 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
   const pdf_files::BrowserUser user = pdf_files::BrowserUserFor();
   if (user.missing) throw EPdfError(pdf_messages::NoBrowserUser());
 
-  // The PDF replaces the target only whole, through a temporary file beside it. Begun
+  // The PDF replaces the target only whole, through a temporary file beside it. Tried
   // first: a folder that is gone or closed to us, or a read-only target, is told before
-  // the browser runs, with the code the HTML save gives for it. A saved PDF is a file
-  // of the user's like the HTML copy, not a private one.
-  // Only tried here: the temporary stands beside the target only for the moment of the
-  // copy, not for as long as the browser runs.
+  // the browser runs, with the code the HTML save gives for it. Only tried: the
+  // temporary stands beside the target for the moment of the copy, not for as long as
+  // the browser runs. A saved PDF is a file of the user's like the HTML copy, not a
+  // private one.
   {
     FileReplacement trial;
     if (!trial.Begin(target, FileReplacement::Permissions::UserDefault))
