@@ -107,6 +107,9 @@ std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold) {
 }
 
 void RemoveFolder(const std::string& path, std::intptr_t hold) {
+  // A folder the browser's user owned is taken back first: nothing of that user's can
+  // then enter it and swap a folder inside for a link while root removes what is there.
+  if (::geteuid() == 0 && ::lchown(path.c_str(), 0, 0) == 0) ::chmod(path.c_str(), 0700);
   std::error_code error;
   std::filesystem::remove_all(path, error);
   if (hold >= 0) ::close(static_cast<int>(hold));

@@ -23,7 +23,11 @@
 #include "support/TempDir.h"
 #include "titlepage/TitlePage.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/Windows.h"
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
@@ -448,6 +452,37 @@ TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
   }
 }
 #endif
+
+// A killed run's export folder goes at the next run; one that a running export holds,
+// or one still being made (no "held" file yet), stays.
+TEST_F(PdfWriter, ExportFoldersLeftByKilledRunsGoAtTheNextRunAndHeldOnesStay) {
+  const fs::path left = temporary_.path() / "zorbal-pdf-left";
+  const fs::path held = temporary_.path() / "zorbal-pdf-held";
+  const fs::path making = temporary_.path() / "zorbal-pdf-making";
+  for (const fs::path& folder : {left, held, making}) fs::create_directories(folder / "profile");
+  WriteBytes(left / "held", "");
+  WriteBytes(left / "profile" / "state", "x");
+#ifdef _WIN32
+  WriteBytes(held / "held", "");
+  const HANDLE holding = CreateFileW((held / "held").wstring().c_str(), GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holding, INVALID_HANDLE_VALUE);
+#else
+  WriteBytes(held / "held", "");
+  const int holding = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(holding, 0);
+  ASSERT_EQ(::flock(holding, LOCK_EX), 0);
+#endif
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ASSERT_EQ(Failure(folder_.file("копия.pdf"), StandIn()), "");
+#ifdef _WIN32
+  CloseHandle(holding);
+#else
+  ::close(holding);
+#endif
+  EXPECT_EQ(NamesIn(temporary_.path()),
+            (std::vector<std::string>{"zorbal-pdf-held", "zorbal-pdf-making"}));
+}
 
 TEST_F(PdfWriter, AnUnusableTemporaryFolderIsNamed) {
   const std::string missing = folder_.file("нет папки");
