@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "pdf/PdfError.h"
 #include "pdf/PdfWriter.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
@@ -43,6 +44,33 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// The window handles its painting and the cancel while a PDF is made, nothing else.
+class BusyWindow {
+ public:
+  explicit BusyWindow(const std::string& text) { Application->Services().BeginBusy(text); }
+  ~BusyWindow() { Application->Services().EndBusy(); }
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+
+  bool Cancelled() const { return Application->Services().BusyPump(); }
+};
+
+// The PDF of the file `source` into `target`, the window painting and ready to cancel it
+// meanwhile. False when the user cancelled: the target is as it was, and there is
+// nothing to tell.
+bool MakePdf(const std::string& source, const std::string& target) {
+  const WaitCursor waiting;
+  const BusyWindow busy("Создаётся PDF…");
+  PdfOptions options;
+  options.cancelled = [&busy] { return busy.Cancelled(); };
+  try {
+    WritePdfOfFile(source, target, options);
+  } catch (const EPdfCancelled&) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -160,15 +188,15 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
 // The Save command: the working file as it is on disk, copied line by line to the file
 // the user picks. Both files are released on every path, so a failed save never keeps
 // the working file from the next Create. The PDF file type prints the working file to
-// one A4 page instead; the browser's run is short, and the window waits for it.
+// one A4 page instead; the browser's run is short, and the window waits for it, painting
+// and ready to cancel it.
 void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FileName = Edit7->Text();
   // Every run opens on the HTML type, as designed, whatever the run before chose.
   SaveDialog1->FilterIndex = HtmlFileType;
   if (!SaveDialog1->Execute()) return;
   if (PdfChosen(*SaveDialog1)) {
-    const WaitCursor waiting;
-    WritePdfOfFile(WorkFileName, SaveDialog1->FileName);
+    MakePdf(WorkFileName, SaveDialog1->FileName);
     return;
   }
 
@@ -191,9 +219,5 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 void TForm1::Button5Click(TObject* /*Sender*/) {
   WritePrintSetup(Application->Services().Registry());
   const std::string printed = PrintPdfName(WorkFileName);
-  {
-    const WaitCursor waiting;
-    WritePdfOfFile(WorkFileName, printed);
-  }
-  Application->Services().ShellOpen(printed);
+  if (MakePdf(WorkFileName, printed)) Application->Services().ShellOpen(printed);
 }

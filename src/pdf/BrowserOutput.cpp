@@ -1,5 +1,6 @@
 #include "pdf/BrowserOutput.h"
 
+#include "pdf/PdfMessages.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
@@ -17,10 +18,10 @@ std::string Readable(std::string_view text) {
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < text.size() && characters < kShownCharacters; ++characters) {
     const char32_t code = utf8::Next(text, pos);
-    utf8::Append(shown, code == utf8::kReplacement || code < 0x20 ? U'?' : code);
+    utf8::Append(shown, code == utf8::kReplacement ? U'?' : code);
   }
   if (characters == kShownCharacters) shown += "…";
-  return shown;
+  return pdf_messages::Shown(shown);
 }
 
 }  // namespace

@@ -8,3 +8,9 @@ class EPdfError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The user cancelled it: nothing to report, the target is as it was.
+class EPdfCancelled : public EPdfError {
+ public:
+  using EPdfError::EPdfError;
+};

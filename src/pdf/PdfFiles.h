@@ -3,28 +3,50 @@
 // target itself is replaced by the shared primitive (platform/rtl/FileReplacement.h).
 // Bodies: PdfFiles_posix.cpp, PdfFiles_win32.cpp.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pdf_files {
 
-// A new folder under the system's temporary folder that only this user can enter.
-// Throws EInOutError when it cannot be made.
-std::string MakePrivateFolder();
-// Removes a folder and everything in it; failures are ignored.
-void RemoveAll(const std::string& path);
-// Writes `bytes` to a new file; 0 or the Windows error code.
-int WriteNew(const std::string& path, const std::string& bytes);
-// The size and first bytes of a file; size -1 when it cannot be read.
-struct Head {
-  long long size = -1;
-  std::string bytes;
+// Who the browser runs as. Root never runs it unsandboxed, and Chromium will not start
+// its sandbox as root: it runs as the system's unprivileged user instead (POSIX), in a
+// private folder that user owns. -1: as ourselves.
+struct BrowserUser {
+  long long user = -1;
+  long long group = -1;
+  bool missing = false;  // root, but no such user on the system
 };
-Head ReadHead(const std::string& path, std::size_t count);
+BrowserUser BrowserUserFor();
+
+// A new folder under the system's temporary folder that only this user (and the
+// browser's user) can enter, with an empty "tmp" folder inside for the browser's own
+// temporary files. It is held while `hold` lives, so that another run's
+// RemoveLeftFolders leaves it alone. Throws EPdfError naming the temporary folder and
+// the reason when it cannot be made.
+std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold);
+// Removes the folder and everything in it and lets go of it; failures are ignored.
+void RemoveFolder(const std::string& path, std::intptr_t hold);
+// Removes the private folders that runs which were killed left behind: the ones of this
+// user that nobody holds any more.
+void RemoveLeftFolders(const BrowserUser& browser);
+
+// Writes `bytes` to a new file that the browser may read; 0 or the Windows error code.
+int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser& browser);
+
+// A file the browser left, read without following a link and without blocking on
+// whatever else it may be (a FIFO would block an open for good).
+struct Left {
+  enum class Kind { Missing, NotAFile, File } kind = Kind::Missing;
+  std::string bytes;  // at most `limit` of them
+};
+Left ReadLeft(const std::string& path, std::size_t limit);
+
+// Whether the file system of `folder` has run out of room (a little is kept back).
+bool DiskFull(const std::string& folder);
+
 // What the browser's environment needs so that nothing of it lands in the user's own
-// folders, only below `folder` (which need not exist yet).
-std::vector<std::string> BrowserEnvironment(const std::string& folder);
-// Chromium refuses to run its sandbox as root.
-bool RunningAsRoot();
+// folders, only below `folder`: its settings, caches and temporary files.
+std::vector<std::string> BrowserEnvironment(const std::string& folder, const BrowserUser& browser);
 
 }  // namespace pdf_files

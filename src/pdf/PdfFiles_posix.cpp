@@ -2,69 +2,190 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
+#include "pdf/PdfError.h"
 #include "pdf/PdfFiles.h"
+#include "pdf/PdfMessages.h"
 #include "platform/rtl/FileApi.h"
-#include "platform/rtl/InOutError.h"
 
 namespace pdf_files {
 
-std::string MakePrivateFolder() {
-  std::error_code error;
-  std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  if (error) base = "/tmp";
+namespace {
+
+constexpr const char kFolderPrefix[] = "zorbal-pdf-";
+// Made once the folder is held: a folder without it is still being made.
+constexpr const char kHeld[] = "/held";
+
+// TMPDIR as it is, so that one that cannot be used is named as such rather than quietly
+// replaced.
+std::filesystem::path TemporaryBase() {
+  const char* named = std::getenv("TMPDIR");
+  return named && *named ? std::filesystem::path(named) : std::filesystem::path("/tmp");
+}
+
+// Chromium keeps a socket in a folder of its own in its temporary folder
+// ("<tmp>/org.chromium.Chromium.XXXXXX/SingletonSocket"), and a socket's path has room for
+// 107 bytes: below a long TMPDIR it would not fit, and the browser aborts. The private
+// folder is then made in /tmp.
+constexpr std::size_t kSocketRoom = 107;
+constexpr std::size_t kSocketTail =
+    sizeof "/zorbal-pdf-XXXXXX/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket" - 1;
+
+std::filesystem::path FolderBase() {
+  const std::filesystem::path base = TemporaryBase();
+  struct stat info {};
+  const bool usable = ::stat(base.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return usable && base.string().size() + kSocketTail > kSocketRoom ? std::filesystem::path("/tmp")
+                                                                    : base;
+}
+
+bool HandOver(const std::string& path, const BrowserUser& browser) {
+  return browser.user < 0 || ::lchown(path.c_str(), static_cast<uid_t>(browser.user),
+                                      static_cast<gid_t>(browser.group)) == 0;
+}
+
+// Held: an exclusive lock on the folder itself, gone with the process however it ends.
+int Hold(const std::string& folder, bool wait) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+BrowserUser BrowserUserFor() {
+  BrowserUser browser;
+  if (::geteuid() != 0) return browser;
+  // getpwnam_r: the caller may have threads of its own.
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwnam_r("nobody", &entry, buffer, sizeof buffer, &found) != 0 || !found ||
+      found->pw_uid == 0) {
+    browser.missing = true;
+    return browser;
+  }
+  browser.user = found->pw_uid;
+  browser.group = found->pw_gid;
+  return browser;
+}
+
+std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold) {
+  const std::filesystem::path base = FolderBase();
   // mkdtemp: a new folder of mode 0700, never one that someone else made first.
-  std::string pattern = (base / "zorbal-pdf-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) RaiseInOutError(file_api::WindowsCodeOf(errno));
+  std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
+  if (!::mkdtemp(pattern.data()))
+    throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), strerror(errno)));
+  const int held = Hold(pattern, true);
+  const std::string own = pattern + "/tmp";
+  const int marker =
+      held < 0 ? -1
+               : ::open((pattern + kHeld).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (marker >= 0) ::close(marker);
+  if (marker < 0 || ::mkdir(own.c_str(), 0700) != 0 || !HandOver(own, browser) ||
+      !HandOver(pattern, browser)) {
+    const int error = errno;
+    RemoveFolder(pattern, held);
+    throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), strerror(error)));
+  }
+  hold = held;
   return pattern;
 }
 
-void RemoveAll(const std::string& path) {
+void RemoveFolder(const std::string& path, std::intptr_t hold) {
+  // A folder the browser's user owned is taken back first: nothing of that user's can
+  // then enter it and swap a folder inside for a link while root removes what is there.
+  if (::geteuid() == 0 && ::lchown(path.c_str(), 0, 0) == 0) ::chmod(path.c_str(), 0700);
   std::error_code error;
   std::filesystem::remove_all(path, error);
+  if (hold >= 0) ::close(static_cast<int>(hold));
 }
 
-int WriteNew(const std::string& path, const std::string& bytes) {
+void RemoveLeftFolders(const BrowserUser& browser) {
+  const std::filesystem::path base = FolderBase();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(base, error);
+  if (error) return;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kFolderPrefix, 0) != 0) continue;
+    const std::string path = entry.path().string();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+    const bool ours = info.st_uid == ::geteuid() ||
+                      (browser.user >= 0 && info.st_uid == static_cast<uid_t>(browser.user));
+    struct stat marker {};
+    if (!ours || ::lstat((path + kHeld).c_str(), &marker) != 0 || !S_ISREG(marker.st_mode))
+      continue;
+    const int held = Hold(path, false);
+    if (held >= 0) RemoveFolder(path, held);
+  }
+}
+
+int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser& browser) {
   file_api::NativeHandle handle = file_api::kNoHandle;
   if (const int code = file_api::Open(path, file_api::Access::Write, handle)) return code;
   const int written = file_api::Write(handle, bytes.data(), bytes.size());
   const int closed = file_api::Close(handle);
-  return written ? written : closed;
+  if (written || closed) return written ? written : closed;
+  return HandOver(path, browser) ? 0 : file_api::WindowsCodeOf(errno);
 }
 
-Head ReadHead(const std::string& path, std::size_t count) {
-  Head head;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return head;
+Left ReadLeft(const std::string& path, std::size_t limit) {
+  Left left;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    left.kind = errno == ENOENT ? Left::Kind::Missing : Left::Kind::NotAFile;
+    return left;
+  }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    head.size = info.st_size;
-    head.bytes.resize(count);
-    std::size_t done = 0;
-    while (done < count) {
-      const ssize_t got = ::read(fd, head.bytes.data() + done, count - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    head.bytes.resize(done);
+  // One name only: a hard link to a file of someone else's is not the browser's output.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    ::close(fd);
+    left.kind = Left::Kind::NotAFile;
+    return left;
+  }
+  left.kind = Left::Kind::File;
+  char buffer[16 * 1024];
+  while (left.bytes.size() < limit) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - left.bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    left.bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  return head;
+  return left;
+}
+
+bool DiskFull(const std::string& folder) {
+  struct statvfs info {};
+  if (::statvfs(folder.c_str(), &info) != 0) return false;
+  return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize < 1024 * 1024;
 }
 
 // Even with a profile of its own, Chromium keeps its crash reports and the desktop
-// settings cache in the user's XDG folders.
-std::vector<std::string> BrowserEnvironment(const std::string& folder) {
-  return {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_CACHE_HOME=" + folder + "/cache"};
+// settings cache in the user's XDG folders, and its own temporary folders in TMPDIR.
+// The system's unprivileged user has no home of its own to use.
+std::vector<std::string> BrowserEnvironment(const std::string& folder, const BrowserUser& browser) {
+  std::vector<std::string> variables = {"XDG_CONFIG_HOME=" + folder + "/config",
+                                        "XDG_CACHE_HOME=" + folder + "/cache",
+                                        "TMPDIR=" + folder + "/tmp"};
+  if (browser.user >= 0) variables.push_back("HOME=" + folder + "/home");
+  return variables;
 }
-
-bool RunningAsRoot() { return ::geteuid() == 0; }
 
 }  // namespace pdf_files

@@ -3,12 +3,16 @@
 
 #include "pdf/PdfMessages.h"
 
+#include <cstdio>
+
+#include "platform/rtl/Utf8.h"
+
 namespace pdf_messages {
 
 namespace {
 
 std::string Said(const std::string& said) {
-  return said.empty() ? std::string() : " Браузер сообщил: «" + said + "»";
+  return said.empty() ? std::string() : " Браузер сообщил: «" + Shown(said) + "»";
 }
 
 }  // namespace
@@ -19,7 +23,8 @@ std::string NoBrowser() {
 }
 
 std::string NotStarted(const std::string& path, int code) {
-  return "Не удалось запустить браузер «" + path + "» (код ошибки " + std::to_string(code) + ").";
+  return "Не удалось запустить браузер «" + Shown(path) + "» (код ошибки " + std::to_string(code) +
+         ").";
 }
 
 std::string Failed(int exitCode, const std::string& said) {
@@ -41,6 +46,41 @@ std::string TimedOut(std::chrono::milliseconds limit) {
   const std::string span =
       seconds > 0 ? std::to_string(seconds) + " с" : std::to_string(limit.count()) + " мс";
   return "Браузер не создал PDF за " + span + " и был остановлен. Файл не сохранён";
+}
+
+std::string Incomplete(const std::string& said) {
+  return "Браузер записал неполный PDF, файл не сохранён." + Said(said);
+}
+
+std::string NotAFile() {
+  return "Браузер оставил вместо PDF не файл (ссылку, канал или папку), файл не сохранён";
+}
+
+std::string NoTemporaryFolder(const std::string& folder, const std::string& reason) {
+  return "Во временной папке «" + Shown(folder) + "» не удалось создать рабочую папку для PDF (" +
+         Shown(reason) + ")";
+}
+
+std::string NoBrowserUser() {
+  return "Программа запущена от имени root, а браузер от root без защиты не запускается: в "
+         "системе нет пользователя nobody, от имени которого он работает";
+}
+
+std::string Cancelled() { return "Сохранение в PDF отменено"; }
+
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t code = utf8::Next(text, pos);
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(code));
+      shown += escaped;
+    } else {
+      utf8::Append(shown, code);
+    }
+  }
+  return shown;
 }
 
 }  // namespace pdf_messages

@@ -18,5 +18,19 @@ std::string Killed(int signal, const std::string& said);
 std::string NothingWritten(const std::string& said);
 // It ran past the time limit and was ended.
 std::string TimedOut(std::chrono::milliseconds limit);
+// It left a PDF that stops part-way (no trailer): not the disk, as far as we can tell.
+std::string Incomplete(const std::string& said);
+// What it left at its output is not a file of its own (a link, a FIFO, a folder).
+std::string NotAFile();
+// The system's temporary folder `folder` cannot take the private folder; `reason` is the
+// system's.
+std::string NoTemporaryFolder(const std::string& folder, const std::string& reason);
+// Run as root with no unprivileged user to run the browser as.
+std::string NoBrowserUser();
+// The user cancelled the save.
+std::string Cancelled();
+// Any outside text as a message shows it: control characters escaped ("\u001B"), so
+// that none of them acts on a terminal or a box.
+std::string Shown(const std::string& text);
 
 }  // namespace pdf_messages

@@ -1,5 +1,6 @@
-// The PDF writer: a copy of the document with the print sheet, a private profile, and a
-// headless browser printing the copy to a temporary file beside the target.
+// The PDF writer: a sealed copy of the document with the print sheet, a private folder
+// for everything of the browser's, a headless browser printing the copy there, and only
+// a whole PDF copied over the target in one step.
 
 #include "pdf/PdfWriter.h"
 
@@ -15,6 +16,8 @@
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
 #include "pdf/PrintSheet.h"
+#include "pdf/SealedPage.h"
+#include "pdf/WholePdf.h"
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FindBrowser.h"
@@ -23,6 +26,9 @@
 
 namespace {
 
+// ERROR_DISK_FULL, as a write that runs out of room gives it.
+constexpr int kErrorDiskFull = 112;
+
 // Paths are UTF-8 text inside the program; the file system library takes them as such.
 std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -30,16 +36,21 @@ std::filesystem::path PathOf(const std::string& utf8) {
 
 // How much of what the browser printed is read back for the message.
 constexpr std::size_t kOutputRead = 64 * 1024;
+// A title page is tens of kilobytes; past this the browser's output is not ours.
+constexpr std::size_t kLargestPdf = 64 * 1024 * 1024;
 
-// The copy of the document, the browser's profile and what it printed, in one folder of
-// our own that goes with everything in it, whatever happens.
+// The copy of the document, the browser's profile, its temporary files, what it
+// printed and its PDF, in one folder of our own that goes with everything in it,
+// whatever happens; one that a killed run left goes at the next run.
 class PrivateFolder {
  public:
-  PrivateFolder() : path_(pdf_files::MakePrivateFolder()) {}
-  ~PrivateFolder() { pdf_files::RemoveAll(path_); }
+  explicit PrivateFolder(const pdf_files::BrowserUser& browser)
+      : path_(pdf_files::MakePrivateFolder(browser, hold_)) {}
+  ~PrivateFolder() { pdf_files::RemoveFolder(path_, hold_); }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
+  const std::string& Path() const { return path_; }
   // A file in the folder, joined by the system's own separator.
   std::string File(const char* name) const {
     const std::u8string joined = (PathOf(path_) / name).u8string();
@@ -47,6 +58,7 @@ class PrivateFolder {
   }
 
  private:
+  std::intptr_t hold_ = -1;
   std::string path_;
 };
 
@@ -71,7 +83,7 @@ std::string ReadWhole(const std::string& source) {
 
 std::vector<std::string> BrowserArguments(const std::string& browser, const std::string& profile,
                                           const std::string& output, const std::string& page) {
-  std::vector<std::string> arguments = {
+  return {
       browser,
       "--headless",
       "--disable-gpu",
@@ -85,21 +97,20 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-default-apps",
+      "--disable-domain-reliability",
+      "--disable-client-side-phishing-detection",
+      "--disable-breakpad",
+      "--no-pings",
+      "--metrics-recording-only",
+      // No network at all, whatever asks for it: every name resolves to nothing, and
+      // what needs no name (an address) goes to a proxy that is not there.
+      "--host-resolver-rules=MAP * ~NOTFOUND",
+      "--proxy-server=socks5://255.255.255.255:9",
+      "--proxy-bypass-list=<-loopback>",
       "--user-data-dir=" + profile,
       "--print-to-pdf=" + output,
+      FileUrl(page),
   };
-  // Chromium will not start its sandbox as root. The page is our own document from a
-  // folder of our own, so going without it as root costs nothing; as any other user the
-  // sandbox stays.
-  if (pdf_files::RunningAsRoot()) arguments.push_back("--no-sandbox");
-  arguments.push_back(FileUrl(page));
-  return arguments;
-}
-
-
-bool IsWholePdf(const std::string& path) {
-  const pdf_files::Head head = pdf_files::ReadHead(path, 5);
-  return head.size > 5 && head.bytes == "%PDF-";
 }
 
 }  // namespace
@@ -116,29 +127,41 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
   const std::optional<std::string> browser =
       options.browser ? options.browser : FindBrowser(SystemBrowserPlaces());
   if (!browser) throw EPdfError(pdf_messages::NoBrowser());
+  const pdf_files::BrowserUser user = pdf_files::BrowserUserFor();
+  if (user.missing) throw EPdfError(pdf_messages::NoBrowserUser());
 
-  const PrivateFolder folder;
-  const std::string page = folder.File("page.html");
-  const std::string log = folder.File("browser.log");
-  if (const int code = pdf_files::WriteNew(page, WithPrintSheet(document))) RaiseInOutError(code);
-  const auto said = [&log] { return FirstSayingLine(pdf_files::ReadHead(log, kOutputRead).bytes); };
-
-  // The browser prints to a temporary file beside the target, and only a whole PDF is
-  // renamed over it; on every other path the temporary goes with `replacement`. Made
+  // The PDF replaces the target only whole, through a temporary file beside it. Tried
   // first: a folder that is gone or closed to us, or a read-only target, is told before
-  // the browser runs, with the code the HTML save gives for it. A saved PDF is a file
-  // of the user's like the HTML copy, not a private one.
-  FileReplacement replacement;
-  if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault))
-    RaiseInOutError(replacement.WindowsCode());
-  // The browser writes the temporary by its path; our handle would stand in its way.
-  replacement.ReleaseHandle();
-  const std::string& output = replacement.TemporaryPath();
+  // the browser runs, with the code the HTML save gives for it. Only tried: the
+  // temporary stands beside the target for the moment of the copy, not for as long as
+  // the browser runs. A saved PDF is a file of the user's like the HTML copy, not a
+  // private one.
+  {
+    FileReplacement trial;
+    if (!trial.Begin(target, FileReplacement::Permissions::UserDefault))
+      RaiseInOutError(trial.WindowsCode());
+  }
+
+  pdf_files::RemoveLeftFolders(user);
+  const PrivateFolder folder(user);
+  // The browser writes only inside the private folder, which it may own (as root): the
+  // target's folder is never the browser's to write in, and nothing it leaves there is
+  // taken but a file of its own.
+  const std::string page = folder.File("page.html");
+  const std::string output = folder.File("page.pdf");
+  const std::string log = folder.File("browser.log");
+  if (const int code = pdf_files::WriteNew(page, WithPrintSheet(Sealed(document)), user))
+    RaiseInOutError(code);
+  const auto said = [&log] { return FirstSayingLine(pdf_files::ReadLeft(log, kOutputRead).bytes); };
 
   ProcessOptions run;
   run.outputFile = log;
   run.timeLimit = options.timeLimit;
-  run.environment = pdf_files::BrowserEnvironment(folder.File("home"));
+  run.environment = pdf_files::BrowserEnvironment(folder.Path(), user);
+  run.cancelled = options.cancelled;
+  run.userId = user.user;
+  run.groupId = user.group;
+  run.noNetwork = true;
   const ProcessResult result =
       RunProcess(BrowserArguments(*browser, folder.File("profile"), output, page), run);
   switch (result.ending) {
@@ -146,6 +169,8 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
       throw EPdfError(pdf_messages::NotStarted(*browser, result.code));
     case ProcessResult::Ending::TimedOut:
       throw EPdfError(pdf_messages::TimedOut(options.timeLimit));
+    case ProcessResult::Ending::Cancelled:
+      throw EPdfCancelled(pdf_messages::Cancelled());
     case ProcessResult::Ending::Signalled:
       throw EPdfError(pdf_messages::Killed(result.code, said()));
     case ProcessResult::Ending::Exited:
@@ -154,8 +179,18 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
     case ProcessResult::Ending::LeftRunning:
       break;
   }
-  if (!IsWholePdf(output)) throw EPdfError(pdf_messages::NothingWritten(said()));
-  if (!replacement.Commit()) RaiseInOutError(replacement.WindowsCode());
+  const pdf_files::Left pdf = pdf_files::ReadLeft(output, kLargestPdf);
+  if (pdf.kind == pdf_files::Left::Kind::NotAFile) throw EPdfError(pdf_messages::NotAFile());
+  if (!IsWholePdf(pdf.bytes)) {
+    // A browser that runs out of room still ends well, with the PDF cut short or none.
+    if (pdf_files::DiskFull(folder.Path())) RaiseInOutError(kErrorDiskFull);
+    if (!pdf.bytes.starts_with("%PDF-")) throw EPdfError(pdf_messages::NothingWritten(said()));
+    throw EPdfError(pdf_messages::Incomplete(said()));
+  }
+  FileReplacement replacement;
+  if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault) ||
+      !replacement.Write(pdf.bytes) || !replacement.Commit())
+    RaiseInOutError(replacement.WindowsCode());
 }
 
 void WritePdfOfFile(const std::string& source, const std::string& target,

@@ -3,6 +3,7 @@
 // the page draws it, with no header, footer or margins of the browser's own.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ struct PdfOptions {
   std::optional<std::string> browser;
   // Past it the browser is ended and the save fails.
   std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
+  // Asked every few milliseconds while the browser runs, on the calling thread; true
+  // ends the browser and the save fails with EPdfCancelled. None: it runs to its end.
+  std::function<bool()> cancelled;
 };
 
 // Whether a file name asks for a PDF: it ends in ".pdf", in any case.
@@ -20,7 +24,12 @@ bool IsPdfName(std::string_view name);
 // Writes the PDF of the document `document` (its bytes, as the working file holds them)
 // to `target`. The target is replaced only by a whole PDF: on every failure an existing
 // file there keeps its content. Failures: EPdfError (browser missing, failed, out of
-// time, no PDF), EInOutError (the target's folder or the target itself).
+// time, no whole PDF; EPdfCancelled when asked to stop), EInOutError (the target's
+// folder or the target itself, a full disk).
+//
+// The browser sees the page and nothing else (SealedPage.h): no script, no other file,
+// no network; it runs sandboxed, as root too (then as the system's unprivileged user),
+// and ends when the caller ends.
 void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options = {});
 
 // The same for the document in the file `source` as it is on disk; a source that cannot

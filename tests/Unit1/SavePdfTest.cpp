@@ -10,7 +10,12 @@
 
 #include "Form1Window.h"
 #include "pdf/PrintSheet.h"
+#include "pdf/SealedPage.h"
 #include "support/StandIn.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
@@ -28,6 +33,14 @@ constexpr int kPdfType = 2;
 
 class SavePdf : public Form1Window {
  protected:
+  SavePdf() {
+#ifndef _WIN32
+    // As root the browser runs as the system's unprivileged user, and so does the
+    // stand-in that writes the record.
+    if (::geteuid() == 0) fs::permissions(records_.path(), fs::perms::all);
+#endif
+  }
+
   fs::path Work() const { return folder.path() / "temp.html"; }
 
   void CreateThenSave(const fs::path& target, int fileType) {
@@ -59,9 +72,27 @@ TEST_F(SavePdf, ThePdfTypeWritesThePdfOfTheWorkingFileAsItIsOnDisk) {
 
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   EXPECT_EQ(ReadBytes(target).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(ReadBytes(Work())));
+  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(Sealed(ReadBytes(Work()))));
   EXPECT_EQ(ReadBytes(Work()), "<html><style>p{}</style>на диске</html>\r\n") << "never changed";
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false}));
+}
+
+// The window waits for the browser handling its painting and the cancel; a cancel ends
+// the browser and leaves the target as it was, with no box: it was the user's choice.
+TEST_F(SavePdf, ACancelWhileThePdfIsMadeEndsItAndLeavesTheTargetAsItWas) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "hang");
+  const fs::path target = folder.path() / "отчёт.pdf";
+  WriteBytes(target, "an older file");
+  // Cancelled once the stand-in is running.
+  platform.WhileBusy(
+      [this](int) { return fs::exists(record_) && ReadStandInRecord(record_).pid != 0; });
+  CreateThenSave(target, kPdfType);
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
+  EXPECT_EQ(ReadBytes(target), "an older file");
+  EXPECT_EQ(platform.BusyTexts(), std::vector<std::string>{"Создаётся PDF…"});
+  EXPECT_GT(platform.BusyPumps(), 0);
+  EXPECT_EQ(platform.BusyEnds(), 1);
+  EXPECT_TRUE(testing_support::ProcessGone(ReadStandInRecord(record_).pid));
 }
 
 TEST_F(SavePdf, ANameEndingInPdfAsksForThePdfWhateverTheType) {

@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
              "103] Running as root without --no-sandbox is not supported.\n",
              "Running as root without --no-sandbox is not supported."},
         Case{"Nothing", "\n\n", ""},
-        Case{"NotUtf8", "bad \xFF byte\tand tab", "bad ? byte?and tab"},
+        Case{"NotUtf8AndControls", "bad \xFF byte\tand tab \x1B]0;title\x07",
+             "bad ? byte\\u0009and tab \\u001B]0;title\\u0007"},
         Case{"Long", std::string(300, 'x'), std::string(200, 'x') + "…"}),
     [](const auto& row) { return row.param.name; });
 

@@ -4,20 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "pdf/PdfError.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
+#include "pdf/SealedPage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
+#include "platform/rtl/Utf16.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "titlepage/TitlePage.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/Windows.h"
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -47,6 +63,32 @@ std::string Document() {
   return out.Bytes();
 }
 
+// A temporary folder of a short path: /tmp's on POSIX.
+class ShortTempDir {
+ public:
+#ifdef _WIN32
+  const fs::path& path() const { return folder_.path(); }
+
+ private:
+  TempDir folder_;
+#else
+  ShortTempDir() {
+    std::string pattern = "/tmp/zorbal-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+    // As /tmp itself: the browser's user (root's is another) must enter it.
+    ::chmod(pattern.c_str(), 0755);
+  }
+  ~ShortTempDir() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+#endif
+};
+
 class PdfWriter : public testing::Test {
  protected:
   // What the failed write said; empty when it did not fail.
@@ -64,10 +106,26 @@ class PdfWriter : public testing::Test {
     return options;
   }
 
+  void SetUp() override {
+#ifndef _WIN32
+    // As root the browser runs as the system's unprivileged user, and so does the stand-in
+    // that writes the record.
+    if (::geteuid() == 0) fs::permissions(records_.path(), fs::perms::all);
+#endif
+  }
+
   TempDir folder_;
   TempDir records_;
   const std::string record_ = records_.file("record.txt");
   ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
+  // Export folders of our own, so that what is left there is this test's; short, as a
+  // browser's socket path below it must be (PdfFiles_posix.cpp).
+  ShortTempDir temporary_;
+  ScopedEnvironment ownTemporary_{"TMPDIR", temporary_.path().string()};
+#ifdef _WIN32
+  ScopedEnvironment ownTmp_{"TMP", Utf8(temporary_.path())};
+  ScopedEnvironment ownTemp_{"TEMP", Utf8(temporary_.path())};
+#endif
 };
 
 TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTarget) {
@@ -79,7 +137,7 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
 
   EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
-  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Document()));
+  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Sealed(Document())));
 
   const auto run = ReadStandInRecord(record_);
   const auto& arguments = run.arguments;
@@ -96,14 +154,22 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
   }
   ASSERT_FALSE(profile.empty());
   EXPECT_FALSE(fs::exists(PathOf(profile).parent_path())) << "the private folder is removed";
-  EXPECT_EQ(PathOf(output).parent_path(), PathOf(target).parent_path()) << "beside the target";
-  EXPECT_NE(output, target);
+  EXPECT_EQ(PathOf(profile).parent_path().parent_path(), temporary_.path());
+  // The browser writes only in the private folder; the target's folder is never its.
+  EXPECT_EQ(PathOf(output).parent_path(), PathOf(profile).parent_path());
   EXPECT_EQ(arguments.back().rfind("file:///", 0), 0u) << "the page is the last argument";
-#ifdef _WIN32
-  EXPECT_FALSE(has("--no-sandbox"));
-#else
-  EXPECT_EQ(has("--no-sandbox"), ::geteuid() == 0) << "no sandbox only as root";
+  EXPECT_FALSE(has("--no-sandbox")) << "never, as root neither";
+#ifndef _WIN32
+  // As root the browser runs as the system's unprivileged user instead.
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    EXPECT_EQ(run.uid, static_cast<long>(nobody->pw_uid));
+  } else {
+    EXPECT_EQ(run.uid, static_cast<long>(::geteuid()));
+  }
 #endif
+  EXPECT_TRUE(has("--host-resolver-rules=MAP * ~NOTFOUND"));
 }
 
 #ifndef _WIN32
@@ -147,11 +213,11 @@ TEST_F(PdfWriter, ABrowserAndATargetInFoldersWithBlanksAndCyrillicGetWholeArgume
   for (const std::string& a : run.arguments) {
     if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
   }
-  EXPECT_EQ(output.rfind(target, 0), 0u) << output << " is not beside " << target;
+  EXPECT_EQ(PathOf(output).parent_path().parent_path(), temporary_.path()) << output;
 #ifdef _WIN32
   EXPECT_EQ(run.commandLine.rfind("\"" + *options.browser + "\" --headless ", 0), 0u)
       << run.commandLine;
-  EXPECT_NE(run.commandLine.find(" \"--print-to-pdf=" + output + "\" "), std::string::npos)
+  EXPECT_NE(run.commandLine.find(" --print-to-pdf=" + output + " "), std::string::npos)
       << run.commandLine;
 #endif
 }
@@ -204,6 +270,7 @@ TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
     ASSERT_NE(run.pid, 0);
     EXPECT_TRUE(ProcessGone(run.pid)) << "the browser is ended at the time limit";
   }
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty()) << "no export folder left";
 }
 
 using Target = FailureCase::Target;
@@ -218,10 +285,216 @@ INSTANTIATE_TEST_SUITE_P(
                     "завершился с кодом 3. Браузер сообщил: «stand-in: printing failed»"},
         FailureCase{"WritesNothing", "nothing", Target::Existing, "не записал PDF"},
         FailureCase{"WritesSomethingElse", "garbage", Target::Existing, "не записал PDF"},
+        // A full disk that the program cannot see as such (the browser's, not ours).
+        FailureCase{"WritesHalfAPdf", "truncated", Target::Existing, "неполный PDF"},
+
         FailureCase{"TimeLimit", "hang", Target::Existing, "за 3 с и был остановлен"},
         FailureCase{"TargetFolderGone", "pdf", Target::FolderGone, "Invalid filename"},
         FailureCase{"TargetReadOnly", "pdf", Target::ReadOnly, "File access denied"}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+
+#ifndef _WIN32
+// What the browser leaves at its output and its log is neither waited on nor taken
+// unless it is a file of its own.
+INSTANTIATE_TEST_SUITE_P(
+    PosixRows, PdfWriterFailure,
+    testing::Values(FailureCase{"LeavesFifos", "fifo", Target::Existing, "не файл"},
+                    FailureCase{"LeavesALink", "link", Target::Existing, "не файл"}),
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+#endif
+
+TEST_F(PdfWriter, ACancelEndsTheBrowserAtOnceAndLeavesTheTargetAsItWas) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "hang");
+  const std::string target = folder_.file("копия.pdf");
+  WriteBytes(PathOf(target), "an older file");
+  PdfOptions options = StandIn();
+  // Cancelled once the stand-in has said who it is.
+  options.cancelled = [&] {
+    return fs::exists(PathOf(record_)) && ReadStandInRecord(record_).pid != 0;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(WritePdf(Document(), target, options), EPdfCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "not the time limit";
+  EXPECT_TRUE(ProcessGone(ReadStandInRecord(record_).pid));
+  EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"копия.pdf"});
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty());
+}
+
+// A name as long as the file system allows: the temporary beside it has room too.
+TEST_F(PdfWriter, AnyNameTheHtmlSaveTakesThePdfSaveTakes) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  std::string name;
+#ifdef _WIN32
+  // The whole path within MAX_PATH, as the HTML save's CreateFileW takes it; Latin
+  // letters, since under Wine the Linux limit of 255 bytes a name holds as well.
+  const std::size_t room = 259 - folder_.path().wstring().size() - 1 - 4;
+  while (Widen(name).size() < room) name += "z";
+#else
+  while (name.size() + 2 + 4 <= 255) name += "ё";
+#endif
+  const std::string target = folder_.file(name + ".pdf");
+  ASSERT_EQ(Failure(target, StandIn()), "");
+  EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{name + ".pdf"});
+}
+
+#ifndef _WIN32
+// However the program ends, its browser ends with it; what the killed run left, the next
+// run removes.
+TEST_F(PdfWriter, AKilledProgramLeavesNoBrowserRunningAndTheNextRunClearsItsFolder) {
+  const std::string target = folder_.file("копия.pdf");
+  WriteBytes(PathOf(target), "an older file");
+  const pid_t exporting = ::fork();
+  ASSERT_GE(exporting, 0);
+  if (exporting == 0) {
+    ::setenv("ZORBAL_STANDIN", "hang", 1);
+    PdfOptions options = StandIn();
+    try {
+      WritePdf(Document(), target, options);
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  long browser = 0;
+  for (int i = 0; i < 3000 && browser == 0; ++i) {
+    std::this_thread::sleep_for(10ms);
+    if (fs::exists(PathOf(record_))) browser = ReadStandInRecord(record_).pid;
+  }
+  ::kill(exporting, SIGKILL);
+  int status = 0;
+  ::waitpid(exporting, &status, 0);
+  ASSERT_NE(browser, 0) << "the stand-in never started";
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = ProcessGone(browser);
+    if (!gone) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(gone) << "the browser runs on after the program was killed";
+  EXPECT_EQ(ReadBytes(PathOf(target)), "an older file");
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"копия.pdf"});
+  EXPECT_EQ(NamesIn(temporary_.path()).size(), 1u) << "the killed run's folder";
+
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ASSERT_EQ(Failure(target, StandIn()), "");
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty());
+}
+#endif
+
+#ifndef _WIN32
+// A full disk never replaces a file: the target's own (our copy fails) and the browser's
+// (its PDF is cut short, and it still ends well) alike give what the file rules give for it, "I/O
+// error 112". Run in a child with a small file system of its own (a mount namespace, inside a user
+// namespace when not root).
+TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
+  for (const bool browsersDisk : {false, true}) {
+    SCOPED_TRACE(browsersDisk ? "the browser's disk" : "the target's disk");
+    const std::string mount = temporary_.path().string() + (browsersDisk ? "/b" : "/t");
+    fs::create_directory(mount);
+    const std::string result = records_.file(browsersDisk ? "b.txt" : "t.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream out(result);
+      const uid_t user = ::getuid();
+      const gid_t group = ::getgid();
+      const auto put = [](const char* file, const std::string& text) {
+        std::ofstream map(file);
+        map << text;
+        return static_cast<bool>(map.flush());
+      };
+      const bool own = user == 0
+                           ? ::unshare(CLONE_NEWNS) == 0
+                           : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                 put("/proc/self/setgroups", "deny") &&
+                                 put("/proc/self/uid_map",
+                                     std::to_string(user) + " " + std::to_string(user) + " 1") &&
+                                 put("/proc/self/gid_map",
+                                     std::to_string(group) + " " + std::to_string(group) + " 1");
+      if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=256k,mode=0777") != 0) {
+        out << "skip " << std::strerror(errno) << "\n";
+        ::_exit(0);
+      }
+      std::string target = folder_.file("копия.pdf");
+      WriteBytes(PathOf(target), "an older file");
+      if (browsersDisk) {
+        ::setenv("TMPDIR", mount.c_str(), 1);
+        ::setenv("ZORBAL_STANDIN", "full", 1);
+      } else {
+        target = mount + "/копия.pdf";
+        WriteBytes(PathOf(target), "an older file");
+        std::ofstream filler(mount + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+        ::setenv("ZORBAL_STANDIN", "pdf", 1);
+      }
+      try {
+        out << "said " << Failure(target, StandIn()) << "\n";
+        out << "target " << ReadBytes(PathOf(target)) << "\n";
+        for (const std::string& name : NamesIn(PathOf(target).parent_path()))
+          out << "name " << name << "\n";
+      } catch (const std::exception& e) {
+        out << "failed " << e.what() << "\n";
+      }
+      out.flush();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string said = ReadBytes(PathOf(result));
+    if (said.rfind("skip ", 0) == 0) GTEST_SKIP() << "no file system of the test's own: " << said;
+    EXPECT_NE(said.find("said I/O error 112\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("target an older file\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find(".tmp-"), std::string::npos) << said;
+  }
+}
+#endif
+
+// A killed run's export folder goes at the next run; one that a running export holds,
+// or one still being made (no "held" file yet), stays.
+TEST_F(PdfWriter, ExportFoldersLeftByKilledRunsGoAtTheNextRunAndHeldOnesStay) {
+  const fs::path left = temporary_.path() / "zorbal-pdf-left";
+  const fs::path held = temporary_.path() / "zorbal-pdf-held";
+  const fs::path making = temporary_.path() / "zorbal-pdf-making";
+  for (const fs::path& folder : {left, held, making}) fs::create_directories(folder / "profile");
+  WriteBytes(left / "held", "");
+  WriteBytes(left / "profile" / "state", "x");
+#ifdef _WIN32
+  WriteBytes(held / "held", "");
+  const HANDLE holding = CreateFileW((held / "held").wstring().c_str(), GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holding, INVALID_HANDLE_VALUE);
+#else
+  WriteBytes(held / "held", "");
+  const int holding = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(holding, 0);
+  ASSERT_EQ(::flock(holding, LOCK_EX), 0);
+#endif
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  ASSERT_EQ(Failure(folder_.file("копия.pdf"), StandIn()), "");
+#ifdef _WIN32
+  CloseHandle(holding);
+#else
+  ::close(holding);
+#endif
+  EXPECT_EQ(NamesIn(temporary_.path()),
+            (std::vector<std::string>{"zorbal-pdf-held", "zorbal-pdf-making"}));
+}
+
+TEST_F(PdfWriter, AnUnusableTemporaryFolderIsNamed) {
+  const std::string missing = folder_.file("нет папки");
+  const ScopedEnvironment gone("TMPDIR", missing);
+#ifdef _WIN32
+  const ScopedEnvironment goneTmp("TMP", missing);
+  const ScopedEnvironment goneTemp("TEMP", missing);
+#endif
+  const std::string said = Failure(folder_.file("копия.pdf"), StandIn());
+  EXPECT_NE(said.find("Во временной папке"), std::string::npos) << said;
+  EXPECT_NE(said.find("нет папки"), std::string::npos) << said;
+}
 
 TEST_F(PdfWriter, AWorkingFileThatCannotBeReadFailsAsTheHtmlSaveDoesAndTouchesNoTarget) {
   const std::string target = folder_.file("копия.pdf");

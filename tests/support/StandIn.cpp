@@ -36,6 +36,7 @@ StandInRun ReadStandInRecord(const std::string& record) {
     if (line.rfind("line ", 0) == 0) run.commandLine = line.substr(5);
     if (line.rfind("arg ", 0) == 0) run.arguments.push_back(line.substr(4));
     if (line.rfind("pid ", 0) == 0) run.pid = std::stol(line.substr(4));
+    if (line.rfind("uid ", 0) == 0) run.uid = std::stol(line.substr(4));
   }
   return run;
 }

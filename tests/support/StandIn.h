@@ -16,6 +16,7 @@ struct StandInRun {
   std::string commandLine;  // Windows only: the raw command line
   std::vector<std::string> arguments;
   long pid = 0;
+  long uid = -1;  // POSIX only: the user it ran as
 };
 StandInRun ReadStandInRecord(const std::string& record);
 

@@ -3,13 +3,20 @@
 //
 //   ZORBAL_STANDIN_RECORD  a file: one line per argument as this program received it
 //                          ("arg <text>"), on Windows first the raw command line
-//                          ("line <text>"), then "pid <n>"; the page it was given is
+//                          ("line <text>"), then "pid <n>" (and on POSIX "uid <n>"); the page it was given is
 //                          copied to the same name with ".page" added.
-//   ZORBAL_STANDIN         pdf (the default): a small PDF at --print-to-pdf=PATH, exit 0
+//   ZORBAL_STANDIN         pdf (the default): a small whole PDF at --print-to-pdf=PATH, exit 0
 //                          fail:N             "stand-in: printing failed" on stderr, exit N
 //                          nothing            exit 0, writing nothing
 //                          garbage            a file that is not a PDF, exit 0
+//                          truncated          the first half of the PDF, exit 0 (a full disk)
+//                          fifo               (POSIX) a FIFO at the output and at its log, exit 0
+//                          link               a symbolic link at the output, to a whole PDF
+//                          full               (POSIX) fills the output's file system first, then
+//                                             writes what fits of the PDF, exit 0
 //                          hang               sleeps for two minutes
+//                          network            (POSIX) exit 0 when no IPv4 or IPv6 socket can be
+//                                             made, 3 when one can
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +32,8 @@
 // shellapi.h builds on the types of windows.h.
 #include <shellapi.h>
 #else
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -113,12 +122,24 @@ int main() {
 #endif
     for (const std::string& a : arguments) out << "arg " << a << '\n';
     out << "pid " << pid << '\n';
+#ifndef _WIN32
+    out << "uid " << ::getuid() << '\n';
+#endif
     if (!page.empty()) {
       std::ifstream in = Open(page);
       Create(record + ".page") << in.rdbuf();
     }
   }
 
+#ifndef _WIN32
+  if (mode == "network") {
+    for (const int family : {AF_INET, AF_INET6}) {
+      const int fd = ::socket(family, SOCK_STREAM, 0);
+      if (fd >= 0) return 3;
+    }
+    return 0;
+  }
+#endif
   if (mode == "hang") {
     std::this_thread::sleep_for(std::chrono::minutes(2));
     return 0;
@@ -127,10 +148,41 @@ int main() {
     std::fputs("stand-in: printing failed\n", stderr);
     return std::atoi(mode.c_str() + 5);
   }
-  if (mode == "nothing") return 0;
-  if (!output.empty()) {
-    Create(output) << (mode == "garbage" ? "not a PDF\n"
-                                         : "%PDF-1.4\n% stand-in\ntrailer<<>>\n%%EOF\n");
+  if (mode == "nothing" || output.empty()) return 0;
+  // A whole PDF in the smallest form: one object, its table, the trailer, and startxref
+  // pointing at the table.
+  std::string pdf = "%PDF-1.4\n% stand-in\n";
+  const std::size_t object = pdf.size();
+  pdf += "1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+  const std::size_t table = pdf.size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+  pdf += "xref\n0 2\n0000000000 65535 f \n" + std::string(entry) +
+         "trailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+  if (mode == "garbage") pdf = "not a PDF\n";
+  if (mode == "truncated") pdf.resize(pdf.size() / 2);
+#ifndef _WIN32
+  if (mode == "fifo") {
+    // The program must neither wait on these nor take them.
+    for (const std::string& path :
+         {output, output.substr(0, output.rfind('/') + 1) + "browser.log"}) {
+      std::remove(path.c_str());
+      ::mkfifo(path.c_str(), 0600);
+    }
+    return 0;
   }
+  if (mode == "full") {
+    std::ofstream filler(output + ".filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+           filler.flush()) {
+    }
+  }
+  if (mode == "link") {
+    Create(output + ".real") << pdf;
+    return ::symlink((output + ".real").c_str(), output.c_str()) == 0 ? 0 : 1;
+  }
+#endif
+  Create(output) << pdf;
   return 0;
 }

@@ -29,7 +29,8 @@ class FileReplacement {
   static bool HeldOpen(const std::string& target);
 
   // Creates an empty temporary file beside `target` ("<target>.tmp-" and six random
-  // characters), open for Write. A symbolic link at `target` is followed: the file it
+  // characters, the target's name cut short when the whole would pass the system's
+  // limit for one name), open for Write. A symbolic link at `target` is followed: the file it
   // names is the one replaced, and the link stays. A target that exists but may not be
   // written (read-only) is refused, here and again at Commit.
   bool Begin(const std::string& target, Permissions permissions = Permissions::OwnerOnly);
@@ -59,6 +60,11 @@ class FileReplacement {
   // The same failure as the Windows error code that EInOutError carries: ErrorCode on
   // Windows; on POSIX the code the same failure gives there (a missing folder is 3).
   int WindowsCode() const;
+
+  // Removes the temporaries that replacements of `target` which never ended (a killed
+  // run) left beside it. Only for a caller that knows no replacement of that target is
+  // under way, such as one holding the target's own lock.
+  static void RemoveLeftovers(const std::string& target);
 
  private:
   bool Fail(const std::string& path, int code);

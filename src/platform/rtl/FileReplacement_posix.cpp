@@ -1,5 +1,6 @@
 // POSIX body of FileReplacement: only code for POSIX systems here.
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -45,6 +46,23 @@ std::string RandomSuffix() {
   std::string suffix;
   for (int i = 0; i < 6; ++i) suffix += kDigits[::arc4random_uniform(36)];
   return suffix;
+}
+
+// "<target>.tmp-" and the suffix, with the target's own name cut (at a character's
+// start) so that the whole name stays within the file system's limit for one name: any
+// name the target may have, its temporary may have too.
+std::string TemporaryName(const std::string& target, const std::string& suffix) {
+  constexpr std::size_t kNameLimit = NAME_MAX;
+  const std::size_t slash = target.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string tail = ".tmp-" + suffix;
+  std::size_t nameEnd = target.size();
+  if (nameEnd - nameStart + tail.size() > kNameLimit) {
+    nameEnd = nameStart + kNameLimit - tail.size();
+    while (nameEnd > nameStart && (static_cast<unsigned char>(target[nameEnd]) & 0xC0) == 0x80)
+      --nameEnd;
+  }
+  return target.substr(0, nameEnd) + tail;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -95,7 +113,7 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
   // A unique name: a temporary left by a copy that was killed, or anything else that
   // happens to stand beside the target, never stands in the way (O_EXCL).
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target_ + ".tmp-" + RandomSuffix();
+    std::string candidate = TemporaryName(target_, RandomSuffix());
     const int fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
     if (fd >= 0) {
       handle_ = fd;
@@ -144,4 +162,21 @@ bool FileReplacement::Commit() {
   const int error = errno;
   ::close(dir);
   return synced || Fail(folder, error);
+}
+
+void FileReplacement::RemoveLeftovers(const std::string& target) {
+  const std::string sample = TemporaryName(ResolveLinks(target), "XXXXXX");
+  const std::string folder = FolderOf(sample);
+  const std::size_t slash = sample.rfind('/');
+  const std::string prefix =
+      sample.substr(slash == std::string::npos ? 0 : slash + 1, std::string::npos);
+  const std::string start = prefix.substr(0, prefix.size() - 6);
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() || name.compare(0, start.size(), start) != 0) continue;
+    ::unlinkat(::dirfd(entries), name.c_str(), 0);
+  }
+  ::closedir(entries);
 }

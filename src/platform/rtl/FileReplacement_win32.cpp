@@ -1,5 +1,6 @@
 // Win32 body of FileReplacement: only Win32-specific code here.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/rtl/FileReplacement.h"
@@ -45,6 +46,27 @@ std::string RandomSuffix(unsigned attempt) {
   return suffix;
 }
 
+// "<target>.tmp-" and the suffix, with the target's own name cut (not inside a
+// surrogate pair) so that the name stays within the 255 UTF-16 units one name may have
+// and the path within MAX_PATH: any name the target may have, its temporary may have too.
+std::string TemporaryName(const std::string& target, const std::string& suffix) {
+  constexpr std::size_t kNameLimit = 255;
+  constexpr std::size_t kPathLimit = MAX_PATH - 1;
+  const std::wstring wide = Widen(target);
+  const std::size_t separator = wide.find_last_of(L"\\/");
+  const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+  const std::wstring tail = Widen(".tmp-" + suffix);
+  std::size_t nameEnd = wide.size();
+  if (nameEnd - nameStart + tail.size() > kNameLimit)
+    nameEnd = nameStart + kNameLimit - tail.size();
+  if (nameEnd + tail.size() > kPathLimit)
+    nameEnd = std::max(nameStart, kPathLimit > tail.size() ? kPathLimit - tail.size() : 0);
+  if (nameEnd > nameStart && nameEnd < wide.size() && wide[nameEnd] >= 0xDC00 &&
+      wide[nameEnd] <= 0xDFFF)
+    --nameEnd;
+  return Narrow(wide.substr(0, nameEnd) + tail);
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() {
@@ -82,7 +104,7 @@ bool FileReplacement::Begin(const std::string& target, Permissions) {
   target_ = target;
   if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = target_ + ".tmp-" + RandomSuffix(attempt);
+    const std::string candidate = TemporaryName(target_, RandomSuffix(attempt));
     // Shared for writing, so that another program may write it while we hold it.
     const HANDLE file = ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -142,4 +164,22 @@ bool FileReplacement::Commit() {
   }
   temporary_.clear();
   return true;
+}
+
+void FileReplacement::RemoveLeftovers(const std::string& target) {
+  const std::wstring sample = Widen(TemporaryName(target, "XXXXXX"));
+  const std::size_t separator = sample.find_last_of(L"\\/");
+  const std::wstring folder =
+      separator == std::wstring::npos ? L"" : sample.substr(0, separator + 1);
+  const std::wstring name = sample.substr(folder.size());
+  const std::wstring start = name.substr(0, name.size() - 6);
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((folder + start + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (std::wstring(found.cFileName).size() == name.size() &&
+        !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      ::DeleteFileW((folder + found.cFileName).c_str());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
 }

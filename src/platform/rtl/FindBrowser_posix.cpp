@@ -1,19 +1,11 @@
 // POSIX body of the browser search: only code for POSIX systems here.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "platform/rtl/FindBrowser.h"
+#include "platform/rtl/FindProgram.h"
 
 namespace {
-
-bool IsProgram(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
 
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> folders;
@@ -42,11 +34,8 @@ std::optional<std::string> FindBrowser(const BrowserPlaces& places) {
   if (!places.chosen.empty()) return places.chosen;
   for (const std::string& name : places.names) {
     for (const std::string& folder : places.folders) {
-      // An empty or relative entry means the current folder, which is where the working
-      // file lives: no program is started from there.
-      if (folder.empty() || folder.front() != '/') continue;
-      const std::string candidate = folder + (folder.back() == '/' ? "" : "/") + name;
-      if (IsProgram(candidate)) return candidate;
+      // One folder at a time, so that each name is looked for everywhere first.
+      if (auto found = FindProgramOn(name, folder)) return found;
     }
   }
   return std::nullopt;

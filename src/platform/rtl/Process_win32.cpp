@@ -1,5 +1,6 @@
 // Win32 body of RunProcess: only Win32-specific code here.
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/rtl/CommandLine.h"
@@ -113,15 +114,25 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   const bool inJob = job && AssignProcessToJobObject(job.get(), process.get());
   ResumeThread(thread.get());
 
-  const auto limit = static_cast<DWORD>(options.timeLimit->count());
-  if (WaitForSingleObject(process.get(), limit) == WAIT_TIMEOUT) {
-    if (inJob) {
-      TerminateJobObject(job.get(), 1);
-    } else {
-      TerminateProcess(process.get(), 1);
+  // Short waits while someone asks to be asked (a window's cancel button), one wait
+  // otherwise.
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(options.timeLimit->count());
+  bool stopped = false;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+    const DWORD wait = options.cancelled ? std::min<DWORD>(left, 10) : left;
+    if (WaitForSingleObject(process.get(), wait) != WAIT_TIMEOUT) break;
+    stopped = options.cancelled && options.cancelled();
+    if (stopped || GetTickCount64() >= deadline) {
+      if (inJob) {
+        TerminateJobObject(job.get(), 1);
+      } else {
+        TerminateProcess(process.get(), 1);
+      }
+      WaitForSingleObject(process.get(), INFINITE);
+      return {stopped ? ProcessResult::Ending::Cancelled : ProcessResult::Ending::TimedOut, 0};
     }
-    WaitForSingleObject(process.get(), INFINITE);
-    return {ProcessResult::Ending::TimedOut, 0};
   }
   DWORD code = 0;
   GetExitCodeProcess(process.get(), &code);

@@ -20,6 +20,7 @@ using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
 using testing_support::TempDir;
+using testing_support::Utf8;
 using testing_support::WriteBytes;
 
 namespace {
@@ -84,6 +85,47 @@ TEST_F(FileReplacementTest, TwoAtOnceTakeNamesOfTheirOwnAndNothingInTheWayStopsT
   EXPECT_EQ(ReadBytes(PathOf(target_)), "second");
   EXPECT_EQ(NamesIn(dir_.path()),
             (std::vector<std::string>{"отчёт.pdf", "отчёт.pdf.tmp", "отчёт.pdf.tmp-"}));
+}
+
+// Any name the target may have, its temporary may have too: the target's name is cut to
+// make room for ".tmp-" and the suffix, never inside a character.
+TEST_F(FileReplacementTest, ATargetOfTheLongestNameGetsATemporaryThatFits) {
+  std::string name;
+#ifdef _WIN32
+  // Under Wine the Linux limit of 255 bytes a name holds as well.
+  while (name.size() < 255 - 4) name += "z";
+#else
+  // One Latin letter first, so that the cut falls inside a Cyrillic one.
+  name = "z";
+  while (name.size() + 2 <= 255 - 4) name += "ё";
+#endif
+  name += ".pdf";
+  const std::string target = dir_.file(name);
+  FileReplacement replacement;
+  ASSERT_TRUE(replacement.Begin(target)) << replacement.ErrorText();
+  const std::string temporary = Utf8(PathOf(replacement.TemporaryPath()).filename());
+  EXPECT_LE(temporary.size(), 255u);
+  EXPECT_EQ(temporary.substr(temporary.size() - 11, 5), ".tmp-");
+  EXPECT_EQ(name.rfind(temporary.substr(0, temporary.size() - 11), 0), 0u) << "the name's start";
+  ASSERT_TRUE(replacement.Write("whole"));
+  ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+  EXPECT_EQ(ReadBytes(PathOf(target)), "whole");
+  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{name});
+}
+
+// What a killed run left beside the target goes; nothing else there does.
+TEST_F(FileReplacementTest, LeftoversOfTheTargetAreRemovedAndNothingElse) {
+  WriteBytes(PathOf(target_), "kept");
+  for (const char* left : {".tmp-a1b2c3", ".tmp-zzzzzz"})
+    WriteBytes(PathOf(target_ + left), "left");
+  for (const char* other : {".tmp-", ".tmp-abc", ".tmp-abcdefg", ".bak"})
+    WriteBytes(PathOf(target_ + other), "other");
+  WriteBytes(PathOf(dir_.file("другой.pdf.tmp-a1b2c3")), "another file's");
+  FileReplacement::RemoveLeftovers(target_);
+  EXPECT_EQ(
+      NamesIn(dir_.path()),
+      (std::vector<std::string>{"другой.pdf.tmp-a1b2c3", "отчёт.pdf", "отчёт.pdf.bak",
+                                "отчёт.pdf.tmp-", "отчёт.pdf.tmp-abc", "отчёт.pdf.tmp-abcdefg"}));
 }
 
 TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {

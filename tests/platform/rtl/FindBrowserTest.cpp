@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/rtl/FindBrowser.h"
+#ifndef _WIN32
+#include "platform/rtl/FindProgram.h"
+#endif
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 
@@ -153,3 +156,29 @@ TEST(FindBrowser, TheSystemsPlacesAreTheVariableAppPathsAndTheProgramFolders) {
 #endif
 
 }  // namespace
+
+#ifndef _WIN32
+namespace {
+
+// The one PATH walk every program the project starts goes through.
+TEST(FindProgram, TakesTheFirstAbsoluteFolderThatHoldsItAndNeverAnEmptyOrRelativeOne) {
+  TempDir folder;
+  const std::string first = Program(folder, "one/tool");
+  const std::string second = Program(folder, "two/tool");
+  const std::string one = folder.file("one");
+  const std::string two = folder.file("two");
+  EXPECT_EQ(FindProgramOn("tool", one + ":" + two), first);
+  EXPECT_EQ(FindProgramOn("tool", "/nowhere:" + two + "/:" + one), second);
+  // The current folder, by every name PATH has for it, is never searched.
+  const testing_support::CurrentDirectory inOne(PathOf(one));
+  for (const char* path : {"", ":", ".", "./", "one", "::/nowhere"})
+    EXPECT_EQ(FindProgramOn("tool", path), std::nullopt) << path;
+  EXPECT_EQ(FindProgramOn("one/tool", folder.path().string()), std::nullopt)
+      << "a name, not a path";
+  // A folder of that name is no program.
+  fs::create_directories(PathOf(folder.file("three/tool")));
+  EXPECT_EQ(FindProgramOn("tool", folder.file("three") + ":" + two), second);
+}
+
+}  // namespace
+#endif

@@ -3,14 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
+
+#ifndef _WIN32
+#include <errno.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/rtl/Process.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using testing_support::CurrentDirectory;
 using testing_support::PathOf;
 using testing_support::ProcessGone;
 using testing_support::ReadBytes;
@@ -90,6 +100,72 @@ TEST(RunProcess, WhatTheProgramStartedEndsWithItAtTheLimitAndWhenItEnds) {
       std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(ProcessGone(helper));
   }
+}
+
+// A bare name is looked for on PATH by our own search, never in the current folder, and
+// started by the path found.
+TEST(RunProcess, ABareNameIsFoundOnPathButNeverInTheCurrentFolder) {
+  TempDir here;
+  TempDir programs;
+  const CurrentDirectory inHere(here.path());
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "fail:5");
+  const std::string name = PathOf(StandInBrowser()).filename().string();
+  fs::copy_file(PathOf(StandInBrowser()), here.path() / name);
+  ProcessOptions options;
+  options.timeLimit = 30s;
+  for (const char* path : {":/nowhere", ".:/nowhere", "/nowhere::"}) {
+    SCOPED_TRACE(path);
+    const ScopedEnvironment onPath("PATH", std::string(path));
+    const ProcessResult result = RunProcess({name}, options);
+    EXPECT_EQ(result.ending, ProcessResult::Ending::NotStarted);
+    EXPECT_EQ(result.code, ENOENT);
+  }
+  fs::copy_file(PathOf(StandInBrowser()), programs.path() / name);
+  const ScopedEnvironment onPath("PATH", ":" + programs.path().string());
+  const ProcessResult result = RunProcess({name}, options);
+  EXPECT_EQ(result.ending, ProcessResult::Ending::Exited);
+  EXPECT_EQ(result.code, 5);
+}
+
+TEST(RunProcess, WithoutNetworkNoInternetSocketCanBeMade) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "network");
+  ProcessOptions options;
+  options.timeLimit = 30s;
+  EXPECT_EQ(RunProcess({StandInBrowser()}, options).code, 3) << "the machine's own";
+  options.noNetwork = true;
+  EXPECT_EQ(RunProcess({StandInBrowser()}, options).code, 0);
+  // Nor through anything it starts.
+  EXPECT_EQ(RunProcess({"/bin/sh", "-c", "'" + StandInBrowser() + "'"}, options).code, 0);
+}
+
+// Whatever the caller's thread blocks or which thread it is, the program ends when the
+// caller ends: SIGKILL included.
+TEST(RunProcess, AProgramWaitedForEndsWhenTheCallerIsKilled) {
+  TempDir folder;
+  const std::string record = folder.file("record.txt");
+  const pid_t caller = ::fork();
+  ASSERT_GE(caller, 0);
+  if (caller == 0) {
+    ::setenv("ZORBAL_STANDIN", "hang", 1);
+    ::setenv("ZORBAL_STANDIN_RECORD", record.c_str(), 1);
+    ProcessOptions options;
+    options.timeLimit = 120s;
+    RunProcess({StandInBrowser()}, options);
+    ::_exit(0);
+  }
+  long pid = 0;
+  for (int i = 0; i < 3000 && pid == 0; ++i) {
+    std::this_thread::sleep_for(10ms);
+    if (fs::exists(record)) pid = testing_support::ReadStandInRecord(record).pid;
+  }
+  ::kill(caller, SIGKILL);
+  int status = 0;
+  ::waitpid(caller, &status, 0);
+  ASSERT_NE(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!ProcessGone(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(ProcessGone(pid));
 }
 #endif
 

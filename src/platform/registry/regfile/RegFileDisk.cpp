@@ -172,6 +172,8 @@ bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& de
 }
 
 bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string& detail) {
+  // Written under the file's lock: a temporary found beside it now is a killed run's.
+  FileReplacement::RemoveLeftovers(file);
   FileReplacement replacement;
   if (replacement.Begin(file) && replacement.Write(bytes) && replacement.Commit()) return true;
   detail = replacement.ErrorText();

@@ -40,3 +40,9 @@ bool HeadlessPlatform::RunSaveDialog(SaveDialogRequest& request) {
   request.FilterIndex = answer->filterIndex;
   return true;
 }
+
+bool HeadlessPlatform::BusyPump() {
+  ++busyPumps_;
+  if (whileBusy_ && whileBusy_(busyPumps_)) busyCancelled_ = true;
+  return busyCancelled_;
+}

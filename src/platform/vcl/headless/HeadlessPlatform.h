@@ -46,6 +46,13 @@ class HeadlessPlatform final : public Platform {
   }
   void CancelNextSaveDialog() { answers_.emplace_back(std::nullopt); }
   void SetWaitCursor(bool on) override { waitCursorChanges_.push_back(on); }
+  void BeginBusy(const std::string& text) override { busyTexts_.push_back(text); }
+  // Runs what the test asked to happen at that pump; a cancel once asked stays asked.
+  bool BusyPump() override;
+  void EndBusy() override { ++busyEnds_; }
+  // What the user does while a long step runs: called at each pump with its number
+  // (from 1); true asks to cancel.
+  void WhileBusy(std::function<bool(int pump)> user) { whileBusy_ = std::move(user); }
 
   // What the program asked for.
   const std::string& Title() const { return title_; }
@@ -54,6 +61,9 @@ class HeadlessPlatform final : public Platform {
   const std::vector<SaveDialogRequest>& SaveDialogRequests() const { return saveDialogRequests_; }
   int Runs() const { return runs_; }
   const std::vector<bool>& WaitCursorChanges() const { return waitCursorChanges_; }
+  const std::vector<std::string>& BusyTexts() const { return busyTexts_; }
+  int BusyPumps() const { return busyPumps_; }
+  int BusyEnds() const { return busyEnds_; }
 
  private:
   RegistryApi& registry_;
@@ -65,6 +75,11 @@ class HeadlessPlatform final : public Platform {
   };
   std::deque<std::optional<Answer>> answers_;
   std::vector<bool> waitCursorChanges_;
+  std::vector<std::string> busyTexts_;
+  std::function<bool(int)> whileBusy_;
+  int busyPumps_ = 0;
+  int busyEnds_ = 0;
+  bool busyCancelled_ = false;
   bool captureCancelled_ = false;
   std::vector<ErrorBox> errorBoxes_;
   std::vector<std::string> shellOpens_;

@@ -2,14 +2,19 @@
 #include "platform/vcl/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSessionManager>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
@@ -28,7 +33,66 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// What the application takes while a long step runs: input only for the busy box, Esc
+// and a close of the main window as a cancel.
+class BusyFilter : public QObject {
+ public:
+  BusyFilter(QWidget* mainWindow, bool& cancelled, bool& closeAsked)
+      : mainWindow_(mainWindow), cancelled_(cancelled), closeAsked_(closeAsked) {}
+  void SetBox(QWidget* box) { box_ = box; }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (widget && box_ && (widget == box_ || box_->isAncestorOf(widget))) return false;
+    switch (event->type()) {
+      case QEvent::Close:
+        if (widget == nullptr || widget != mainWindow_) return false;
+        cancelled_ = closeAsked_ = true;
+        event->ignore();
+        return true;
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancelled_ = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::InputMethod:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QPointer<QWidget> mainWindow_;
+  QPointer<QWidget> box_;
+  bool& cancelled_;
+  bool& closeAsked_;
+};
+
+// The box shows once the step has run this long: most PDFs are done before.
+constexpr qint64 kBusyBoxAfterMs = 1000;
+
 }  // namespace
+
+struct QtPlatform::Busy {
+  QString text;
+  QElapsedTimer clock;
+  bool cancelled = false;
+  bool closeAsked = false;
+  std::unique_ptr<BusyFilter> filter;
+  std::unique_ptr<QProgressDialog> box;
+};
 
 QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
   if (QApplication::instance() == nullptr) {
@@ -72,7 +136,9 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design,
     // refusal asks the session manager to cancel the shutdown.
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, window,
-        [&events](QSessionManager& session) {
+        [this, &events](QSessionManager& session) {
+          // A PDF being made ends first.
+          if (busy_) busy_->cancelled = true;
           if (!events.CloseQueryRequested()) session.cancel();
         },
         Qt::DirectConnection);
@@ -147,6 +213,44 @@ void QtPlatform::SetWaitCursor(bool on) {
   }
 }
 
+void QtPlatform::BeginBusy(const std::string& text) {
+  busy_ = std::make_unique<Busy>();
+  busy_->text = QString::fromStdString(text);
+  busy_->clock.start();
+  busy_->filter = std::make_unique<BusyFilter>(MainWindow(), busy_->cancelled, busy_->closeAsked);
+  qApp->installEventFilter(busy_->filter.get());
+}
+
+bool QtPlatform::BusyPump() {
+  if (!busy_) return false;
+  QApplication::processEvents(QEventLoop::AllEvents);
+  if (!busy_->box && busy_->clock.elapsed() >= kBusyBoxAfterMs) {
+    busy_->box = std::make_unique<QProgressDialog>(busy_->text, QStringLiteral("Отмена"), 0, 0,
+                                                   MainWindow());
+    busy_->box->setWindowTitle(MainWindow() ? MainWindow()->windowTitle() : QString());
+    busy_->box->setWindowModality(Qt::ApplicationModal);
+    busy_->box->setMinimumDuration(0);
+    busy_->box->setAutoClose(false);
+    busy_->box->setAutoReset(false);
+    bool& cancelled = busy_->cancelled;
+    QObject::connect(busy_->box.get(), &QProgressDialog::canceled,
+                     [&cancelled] { cancelled = true; });
+    busy_->filter->SetBox(busy_->box.get());
+    busy_->box->show();
+    QApplication::processEvents(QEventLoop::AllEvents);
+  }
+  return busy_->cancelled;
+}
+
+void QtPlatform::EndBusy() {
+  if (!busy_) return;
+  qApp->removeEventFilter(busy_->filter.get());
+  const bool closeAsked = busy_->closeAsked;
+  busy_.reset();
+  // Put again once the step is over, with its close query as ever.
+  if (closeAsked && MainWindow())
+    QTimer::singleShot(0, MainWindow(), [window = MainWindow()] { window->close(); });
+}
 
 // The opener gets the file's absolute file:// address: a browser that is already
 // running resolves a relative name against its own folder, not ours, and takes a

@@ -42,6 +42,11 @@ class QtPlatform : public Platform {
   void CancelMouseCapture() override;
   bool RunSaveDialog(SaveDialogRequest& request) override;
   void SetWaitCursor(bool on) override;
+  // Input is held off by an event filter on the application; Esc anywhere asks to
+  // cancel; the box is a QProgressDialog, modal, with its Cancel button.
+  void BeginBusy(const std::string& text) override;
+  bool BusyPump() override;
+  void EndBusy() override;
   void ShellOpen(const std::string& file) override;
   // What the opener is handed for `file`: its absolute file:// URL, against the current
   // folder of the moment.
@@ -60,4 +65,6 @@ class QtPlatform : public Platform {
   std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<RegistryApi> registry_;
   QPointer<QWidget> mainWindow_;
+  struct Busy;
+  std::unique_ptr<Busy> busy_;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Utf16.h"
 #include "platform/vcl/LabelBeside.h"
+#include "platform/vcl/win32/BusyBox.h"
 #include "platform/vcl/win32/ControlPeers.h"
 
 namespace {
@@ -174,9 +175,23 @@ LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     case WM_CLOSE:
+      // While a PDF is made, a close cancels it first and comes again once it is over.
+      if (BusyState* busy = BusyStateOf(Handle())) {
+        busy->cancelled = busy->closeAsked = true;
+        return 0;
+      }
       Close();
       return 0;
+    case WM_SETCURSOR:
+      // The wait cursor stays while a PDF is made, though messages are handled.
+      if (BusyStateOf(Handle())) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
     case WM_QUERYENDSESSION:
+      // A PDF being made ends first.
+      if (BusyState* busy = BusyStateOf(Handle())) busy->cancelled = true;
       // Logging off or shutting down asks the same question as the close box.
       return events_.CloseQueryRequested() ? TRUE : FALSE;
     case WM_DESTROY:

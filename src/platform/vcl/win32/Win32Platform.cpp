@@ -93,6 +93,67 @@ void Win32Platform::SetWaitCursor(bool on) {
   }
 }
 
+namespace {
+
+// The box shows once the step has run this long: most PDFs are done before.
+constexpr ULONGLONG kBusyBoxAfterMs = 1000;
+
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+}  // namespace
+
+void Win32Platform::BeginBusy(const std::string& text) {
+  busy_ = std::make_unique<Busy>();
+  busy_->text = Widen(text);
+  busy_->start = GetTickCount64();
+  if (mainForm_) SetPropW(mainForm_, BusyState::kProperty, &busy_->state);
+}
+
+bool Win32Platform::BusyPump() {
+  if (!busy_) return false;
+  BusyState& state = busy_->state;
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // For the loop that waits for it, once the step is over.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    const HWND box = busy_->box;
+    const bool forBox = box && (message.hwnd == box || IsChild(box, message.hwnd));
+    if (!forBox && IsInput(message.message)) {
+      if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) state.cancelled = true;
+      if ((message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE) ||
+          (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4))
+        state.cancelled = state.closeAsked = true;
+      continue;
+    }
+    if (forBox && IsDialogMessageW(box, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (!busy_->box && GetTickCount64() - busy_->start >= kBusyBoxAfterMs) {
+    wchar_t caption[256] = {};
+    if (mainForm_) GetWindowTextW(mainForm_, caption, 256);
+    busy_->box = ShowBusyBox(application_.Handle(), caption, busy_->text, state);
+  }
+  return state.cancelled;
+}
+
+void Win32Platform::EndBusy() {
+  if (!busy_) return;
+  if (busy_->box) DestroyWindow(busy_->box);
+  if (mainForm_) RemovePropW(mainForm_, BusyState::kProperty);
+  const bool closeAsked = busy_->state.closeAsked;
+  busy_.reset();
+  // Put again once the step is over, with its close query as ever.
+  if (closeAsked && mainForm_) PostMessageW(mainForm_, WM_CLOSE, 0, 0);
+}
+
 // The shell gets the file's full path: what it starts (a browser already running, a
 // DDE server) has a current folder of its own.
 void Win32Platform::ShellOpen(const std::string& file) {

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Platform.h"
 #include "platform/vcl/win32/ApplicationWindow.h"
+#include "platform/vcl/win32/BusyBox.h"
 #include "platform/vcl/win32/UiFont.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Windows.h"
@@ -28,6 +29,12 @@ class Win32Platform : public Platform {
   void CancelMouseCapture() override;
   bool RunSaveDialog(SaveDialogRequest& request) override;
   void SetWaitCursor(bool on) override;
+  // The step's messages are taken here: painting and every message that is not input
+  // go on, input goes only to the busy box; Esc, the main form's close box and Alt+F4
+  // ask to cancel, the last two to close as well.
+  void BeginBusy(const std::string& text) override;
+  bool BusyPump() override;
+  void EndBusy() override;
   void ShellOpen(const std::string& file) override;
   RegistryApi& Registry() override;
 
@@ -44,4 +51,11 @@ class Win32Platform : public Platform {
   ApplicationWindow application_;
   HWND mainForm_ = nullptr;
   HCURSOR cursorBeforeWait_ = nullptr;  // the first form made; the forms belong to their TForm
+  struct Busy {
+    BusyState state;
+    std::wstring text;
+    ULONGLONG start = 0;
+    HWND box = nullptr;
+  };
+  std::unique_ptr<Busy> busy_;
 };

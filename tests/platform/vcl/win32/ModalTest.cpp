@@ -178,8 +178,9 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
     present += Narrow(entry.path().filename().wstring()) + " ";
   ASSERT_TRUE(fs::exists(pdf)) << present;
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(records.path() / "record.txt.page").find("@page{size:A4;"),
-            ReadBytes(folder_.path() / "temp.html").find("<style>") + 7);
+  // The print sheet first in the copy's style element.
+  const std::string page = ReadBytes(records.path() / "record.txt.page");
+  EXPECT_EQ(page.find("@page{size:A4;"), page.find("<style>") + 7);
 }
 
 TEST_F(ModalTest, CancellingTheSaveDialogWritesNothing) {
