@@ -123,24 +123,12 @@ bool IsPdfName(std::string_view name) {
              [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options) {
+std::string PdfOf(std::string_view document, const PdfOptions& options) {
   const std::optional<std::string> browser =
       options.browser ? options.browser : FindBrowser(SystemBrowserPlaces());
   if (!browser) throw EPdfError(pdf_messages::NoBrowser());
   const pdf_files::BrowserUser user = pdf_files::BrowserUserFor();
   if (user.missing) throw EPdfError(pdf_messages::NoBrowserUser());
-
-  // The PDF replaces the target only whole, through a temporary file beside it. Tried
-  // first: a folder that is gone or closed to us, or a read-only target, is told before
-  // the browser runs, with the code the HTML save gives for it. Only tried: the
-  // temporary stands beside the target for the moment of the copy, not for as long as
-  // the browser runs. A saved PDF is a file of the user's like the HTML copy, not a
-  // private one.
-  {
-    FileReplacement trial;
-    if (!trial.Begin(target, FileReplacement::Permissions::UserDefault))
-      RaiseInOutError(trial.WindowsCode());
-  }
 
   pdf_files::RemoveLeftFolders(user);
   const PrivateFolder folder(user);
@@ -187,9 +175,25 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
     if (!pdf.bytes.starts_with("%PDF-")) throw EPdfError(pdf_messages::NothingWritten(said()));
     throw EPdfError(pdf_messages::Incomplete(said()));
   }
+  return pdf.bytes;
+}
+
+void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options) {
+  // The PDF replaces the target only whole, through a temporary file beside it. Tried
+  // first: a folder that is gone or closed to us, or a read-only target, is told before
+  // the browser runs, with the code the HTML save gives for it. Only tried: the
+  // temporary stands beside the target for the moment of the copy, not for as long as
+  // the browser runs. A saved PDF is a file of the user's like the HTML copy, not a
+  // private one.
+  {
+    FileReplacement trial;
+    if (!trial.Begin(target, FileReplacement::Permissions::UserDefault))
+      RaiseInOutError(trial.WindowsCode());
+  }
+  const std::string pdf = PdfOf(document, options);
   FileReplacement replacement;
   if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault) ||
-      !replacement.Write(pdf.bytes) || !replacement.Commit())
+      !replacement.Write(pdf) || !replacement.Commit())
     RaiseInOutError(replacement.WindowsCode());
 }
 

@@ -21,6 +21,11 @@ struct PdfOptions {
 // Whether a file name asks for a PDF: it ends in ".pdf", in any case.
 bool IsPdfName(std::string_view name);
 
+// The PDF of the document `document` (its bytes, as the working file holds them), made
+// in a private folder and checked whole there; for a caller that sends it elsewhere
+// than a file of its own. Failures: as WritePdf's, the target's aside.
+std::string PdfOf(std::string_view document, const PdfOptions& options = {});
+
 // Writes the PDF of the document `document` (its bytes, as the working file holds them)
 // to `target`. The target is replaced only by a whole PDF: on every failure an existing
 // file there keeps its content. Failures: EPdfError (browser missing, failed, out of

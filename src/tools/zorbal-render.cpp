@@ -23,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/PdfFiles.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Cp1251.h"
@@ -217,21 +216,9 @@ void WritePdfToStandardOutput(const TTitlePageFields& fields) {
   }
   std::string bytes;
   try {
-    const std::string folder = pdf_files::MakePrivateFolder();
-    struct Removed {
-      const std::string& path;
-      ~Removed() { pdf_files::RemoveAll(path); }
-    } removed{folder};
-    const std::u8string file =
-        (std::filesystem::path(std::u8string(folder.begin(), folder.end())) / "page.pdf")
-            .u8string();
-    const std::string path(file.begin(), file.end());
-    WritePdf(DocumentOf(fields), path);
-    bytes = render::ReadInput(path, path);
+    bytes = PdfOf(DocumentOf(fields));
   } catch (const Exception& e) {
     throw Stop{kOutputFailed, "standard output: " + e.Message()};
-  } catch (const render::InputError& e) {
-    throw Stop{kOutputFailed, "standard output: " + e.message};
   }
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fflush(stdout) != 0) {
