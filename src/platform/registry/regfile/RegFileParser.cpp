@@ -21,8 +21,8 @@ struct ParseFailure {
 // The file's text as UTF-8 lines, without their line ends.
 std::vector<std::string> DecodeLines(std::string_view bytes) {
   std::vector<std::string> lines;
-  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-    std::string_view rest = bytes.substr(2);
+  if (bytes.starts_with(kUtf16ByteOrderMark)) {
+    std::string_view rest = bytes.substr(kUtf16ByteOrderMark.size());
     while (true) {
       std::size_t end = 0;
       while (end + 1 < rest.size() && !(rest[end] == '\n' && rest[end + 1] == '\0')) end += 2;
@@ -35,7 +35,9 @@ std::vector<std::string> DecodeLines(std::string_view bytes) {
       rest.remove_prefix(end + 2);
     }
   } else {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    // UTF-8: as earlier versions of this program wrote it (with no mark), and as
+    // hand-made files often are (with one or none).
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     while (true) {
       const std::size_t end = bytes.find('\n');
       std::string& line = lines.emplace_back(bytes.substr(0, end));
@@ -56,13 +58,6 @@ std::vector<std::string> DecodeLines(std::string_view bytes) {
     }
   }
   return lines;
-}
-
-// Keys that exist only as the parents of keys a [-key] removed again.
-void PruneUnlisted(HiveKey& key) {
-  for (auto& subkey : key.subkeys) PruneUnlisted(subkey);
-  std::erase_if(key.subkeys,
-                [](const HiveKey& subkey) { return !subkey.listed && subkey.subkeys.empty(); });
 }
 
 class Parser {
@@ -90,7 +85,8 @@ class Parser {
         Fail("neither a [key], a value nor a comment");
       }
     }
-    PruneUnlisted(hive_);
+    // Keys that exist only as the parents of keys a [-key] removed again.
+    hive_.PruneUnlisted();
   }
 
  private:
@@ -117,10 +113,11 @@ class Parser {
       const std::string last = path.back();
       path.pop_back();
       if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
+      current_ = nullptr;
       place_ = Place::InDeletedKey;
     } else {
-      CreateKey(hive_, path);
-      current_ = std::move(path);
+      // Only this key's values change until the next [key], so it stays where it is.
+      current_ = &CreateKey(hive_, path);
       place_ = Place::InKey;
     }
   }
@@ -137,7 +134,7 @@ class Parser {
     line = TrimLeft(line.substr(1));
 
     if (place_ == Place::BeforeKeys) Fail("a value before the first [key]");
-    HiveKey* key = place_ == Place::InKey ? FindKey(hive_, current_) : nullptr;
+    HiveKey* key = current_;
 
     if (TrimRight(line) == "-") {
       if (key != nullptr) key->RemoveValue(name);
@@ -213,7 +210,7 @@ class Parser {
   HiveKey& hive_;
   std::size_t at_ = 0;
   Place place_ = Place::BeforeKeys;
-  KeyPath current_;
+  HiveKey* current_ = nullptr;  // the key of the values that follow; none after a [-key]
 };
 
 }  // namespace

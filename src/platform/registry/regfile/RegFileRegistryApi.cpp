@@ -1,6 +1,7 @@
 #include "platform/registry/regfile/RegFileRegistryApi.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/registry/RegistryData.h"
@@ -25,7 +26,11 @@ struct RegFileRegistryApi::State {
   std::string lockFile;
   std::string folder;
   std::chrono::milliseconds lockWait;
-  HiveKey hive;                            // the file as last read, with the open batch applied
+  HiveKey hive;  // the file as last read, with the open batch applied
+  // The version of the file that reading was of (or that was written last); none when
+  // there was no file. A batch reads the file again only when it has changed since, so a
+  // close costs one reading of the file, not two.
+  std::optional<RegFileStamp> stamp;
   std::map<std::uintptr_t, KeyPath> keys;  // open keys, by handle: the full path from the top
   std::uintptr_t lastHandle = 0;
 
@@ -44,13 +49,16 @@ struct RegFileRegistryApi::State {
     notice = std::move(text);
   }
 
-  // Reads and parses the file; a missing file is an empty hive. `locked`: the caller
-  // holds the lock already.
-  long Read(HiveKey& loaded, std::string& detail, bool locked) {
+  // Reads and parses the file; a missing file is an empty hive, of no version.
+  // `locked`: the caller holds the lock already.
+  long Read(HiveKey& loaded, std::optional<RegFileStamp>& version, std::string& detail,
+            bool locked) {
     std::string bytes;
-    switch (ReadRegFile(file, bytes, detail)) {
+    RegFileStamp read;
+    switch (ReadRegFile(file, bytes, read, detail)) {
       case ReadOutcome::Missing:
         loaded = HiveKey{};
+        version.reset();
         return kErrorSuccess;
       case ReadOutcome::Failed:
         return kErrorAccessDenied;
@@ -62,25 +70,29 @@ struct RegFileRegistryApi::State {
             detail);
         return kErrorAccessDenied;
       case ReadOutcome::TooLarge:
-        return Unreadable(loaded, detail, locked);
+        return Unreadable(loaded, version, detail, locked);
       case ReadOutcome::Read:
         break;
     }
     RegFileError error;
-    if (ParseRegFile(bytes, loaded, error)) return kErrorSuccess;
+    if (ParseRegFile(bytes, loaded, error)) {
+      version = read;
+      return kErrorSuccess;
+    }
     detail = file + ", line " + std::to_string(error.line) + ": " + error.what;
-    return Unreadable(loaded, detail, locked);
+    return Unreadable(loaded, version, detail, locked);
   }
 
   // A file that cannot be the settings file as it is: kept under a name of its own, and
   // the settings go on without it.
-  long Unreadable(HiveKey& loaded, std::string& detail, bool locked) {
+  long Unreadable(HiveKey& loaded, std::optional<RegFileStamp>& version, std::string& detail,
+                  bool locked) {
     if (!locked) {
       // Another copy may be replacing it this very moment: look again under the lock.
       RegFileLock moment;
       std::string why;
       if (!moment.Acquire(lockFile, lockWait, why)) return CannotSetAside(detail, why);
-      return Read(loaded, detail, true);
+      return Read(loaded, version, detail, true);
     }
     std::string kept;
     std::string why;
@@ -88,6 +100,7 @@ struct RegFileRegistryApi::State {
     notice = "The settings file could not be read; it has been kept as " + kept +
              ", and the settings start afresh.\n" + detail;
     loaded = HiveKey{};
+    version.reset();
     return kErrorSuccess;
   }
 
@@ -105,9 +118,13 @@ struct RegFileRegistryApi::State {
   // lets the lock go either way.
   long Commit(std::string& detail) {
     long result = kErrorSuccess;
-    if (!(hive == batchBase) && !ReplaceRegFile(file, FormatRegFile(hive), detail)) {
-      hive = std::move(batchBase);  // what the file still holds
-      result = kErrorAccessDenied;
+    if (!(hive == batchBase)) {
+      if (ReplaceRegFile(file, FormatRegFile(hive), detail)) {
+        NoteWritten();
+      } else {
+        hive = std::move(batchBase);  // what the file still holds
+        result = kErrorAccessDenied;
+      }
     }
     batchBase = HiveKey{};
     batchKey = 0;
@@ -115,17 +132,33 @@ struct RegFileRegistryApi::State {
     return result;
   }
 
-  // Starts a batch for `key`: the lock, and the file as it now is.
+  // The version just written, while the lock still keeps every other writer out.
+  void NoteWritten() {
+    RegFileStamp written;
+    if (StampRegFile(file, written)) {
+      stamp = written;
+    } else {
+      stamp.reset();
+    }
+  }
+
+  // Starts a batch for `key`: the lock, and the file as it now is. The reading before
+  // still stands when no other program has replaced or changed the file since.
   long BeginBatch(std::uintptr_t key, std::string& detail) {
     if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
     if (!lock.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    HiveKey current;
-    if (const long result = Read(current, detail, true); result != kErrorSuccess) {
-      lock.Release();
-      return result;
+    RegFileStamp now;
+    if (!stamp || !StampRegFile(file, now) || now != *stamp) {
+      HiveKey current;
+      std::optional<RegFileStamp> version;
+      if (const long result = Read(current, version, detail, true); result != kErrorSuccess) {
+        lock.Release();
+        return result;
+      }
+      hive = std::move(current);
+      stamp = version;
     }
-    batchBase = current;
-    hive = std::move(current);
+    batchBase = hive;
     batchKey = key;
     return kErrorSuccess;
   }
@@ -164,9 +197,13 @@ struct RegFileRegistryApi::State {
       if (!FitsTheFile(part)) return kErrorInvalidParameter;
     }
     HiveKey loaded;
-    if (const long result = Read(loaded, detail, false); result != kErrorSuccess) return result;
+    std::optional<RegFileStamp> version;
+    if (const long result = Read(loaded, version, detail, false); result != kErrorSuccess) {
+      return result;
+    }
     if (FindKey(loaded, full) != nullptr) {
       hive = std::move(loaded);
+      stamp = version;
     } else if (!create) {
       return kErrorFileNotFound;
     } else if (const long result = CreateInFile(full, detail); result != kErrorSuccess) {
@@ -182,12 +219,19 @@ struct RegFileRegistryApi::State {
     RegFileLock moment;
     if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
     HiveKey updated;
-    if (const long result = Read(updated, detail, true); result != kErrorSuccess) return result;
-    if (FindKey(updated, full) == nullptr) {
-      ::CreateKey(updated, full);
-      if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
+    std::optional<RegFileStamp> version;
+    if (const long result = Read(updated, version, detail, true); result != kErrorSuccess) {
+      return result;
     }
+    if (FindKey(updated, full) != nullptr) {
+      hive = std::move(updated);
+      stamp = version;
+      return kErrorSuccess;
+    }
+    ::CreateKey(updated, full);
+    if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
     hive = std::move(updated);
+    NoteWritten();
     return kErrorSuccess;
   }
 };

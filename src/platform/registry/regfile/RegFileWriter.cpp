@@ -77,7 +77,7 @@ void AppendValue(std::string& out, const HiveValue& value) {
 }
 
 void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
-  for (const auto& subkey : key.subkeys) {
+  for (const auto& subkey : key.Subkeys()) {
     path.push_back(subkey.name);
     if (subkey.listed) {
       out += kLineEnd;
@@ -86,7 +86,7 @@ void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
       out += !path.front().empty() && path.front().front() == '-' ? "[\\" : "[";
       out += JoinKeyPath(path) + ']';
       out += kLineEnd;
-      for (const auto& value : subkey.values) AppendValue(out, value);
+      for (const auto& value : subkey.Values()) AppendValue(out, value);
     }
     AppendKeys(out, subkey, path);
     path.pop_back();
@@ -96,10 +96,14 @@ void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
 }  // namespace
 
 std::string FormatRegFile(const HiveKey& hive) {
-  std::string out(kRegFileHeader);
-  out += kLineEnd;
+  std::string text(kRegFileHeader);
+  text += kLineEnd;
   KeyPath path;
-  AppendKeys(out, hive, path);
-  out += kLineEnd;
-  return out;
+  AppendKeys(text, hive, path);
+  text += kLineEnd;
+  // The text is well-formed throughout: names are kept so, and a string that is not goes
+  // out as hex bytes.
+  std::string units;
+  Utf8ToUtf16Le(text, units, IllFormed::Replace);
+  return std::string(kUtf16ByteOrderMark) + units;
 }
