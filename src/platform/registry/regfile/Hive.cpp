@@ -77,8 +77,9 @@ bool HiveKey::RemoveSubkey(std::string_view subkeyName) {
 
 void HiveKey::PruneUnlisted() {
   for (HiveKey& subkey : subkeys_) subkey.PruneUnlisted();
-  EraseItems(subkeys_, subkeyIndex_,
-             [&](std::size_t i) { return !subkeys_[i].listed && subkeys_[i].subkeys_.empty(); });
+  const auto bare = [](const HiveKey& key) { return !key.listed && key.subkeys_.empty(); };
+  if (std::none_of(subkeys_.begin(), subkeys_.end(), bare)) return;
+  EraseItems(subkeys_, subkeyIndex_, [&](std::size_t i) { return bare(subkeys_[i]); });
 }
 
 const HiveValue* HiveKey::FindValue(std::string_view valueName) const {

@@ -10,9 +10,9 @@
 // a few, and a file read costs time in line with its size.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct HiveValue {
@@ -50,7 +50,7 @@ class HiveKey {
   bool RemoveValue(std::string_view valueName);
 
  private:
-  using Index = std::unordered_map<std::string, std::size_t>;  // folded name → position
+  using Index = std::map<std::string, std::size_t>;  // folded name → position
 
   std::vector<HiveValue> values_;
   std::vector<HiveKey> subkeys_;

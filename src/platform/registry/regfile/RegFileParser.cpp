@@ -7,6 +7,7 @@
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileSyntax.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -18,51 +19,72 @@ struct ParseFailure {
   std::string what;
 };
 
-// The file's text as UTF-8 lines, without their line ends.
-std::vector<std::string> DecodeLines(std::string_view bytes) {
-  std::vector<std::string> lines;
+int LineAt(std::string_view text, std::size_t pos) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+}
+
+// The line of the first unit that is not well-formed UTF-16, in a text that has one.
+int IllFormedUtf16Line(std::string_view units) {
+  int line = 1;
+  while (true) {
+    std::size_t end = 0;
+    while (end + 1 < units.size() && !(units[end] == '\n' && units[end + 1] == '\0')) end += 2;
+    const bool last = end + 1 >= units.size();
+    std::string unused;
+    if (last || !Utf16LeToUtf8(units.substr(0, end), unused, IllFormed::Fail)) return line;
+    units.remove_prefix(end + 2);
+    ++line;
+  }
+}
+
+// The file's text as UTF-8, decoded as a whole (each line on its own only to name the
+// one at fault).
+std::string DecodeText(std::string_view bytes) {
+  std::string text;
   if (bytes.starts_with(kUtf16ByteOrderMark)) {
-    std::string_view rest = bytes.substr(kUtf16ByteOrderMark.size());
-    while (true) {
-      std::size_t end = 0;
-      while (end + 1 < rest.size() && !(rest[end] == '\n' && rest[end + 1] == '\0')) end += 2;
-      const bool last = end + 1 >= rest.size();
-      std::string& line = lines.emplace_back();
-      if (!Utf16LeToUtf8(rest.substr(0, last ? rest.size() : end), line, IllFormed::Fail)) {
-        throw ParseFailure{static_cast<int>(lines.size()), "the text is not well-formed UTF-16"};
-      }
-      if (last) break;
-      rest.remove_prefix(end + 2);
+    const std::string_view units = bytes.substr(kUtf16ByteOrderMark.size());
+    if (!Utf16LeToUtf8(units, text, IllFormed::Fail)) {
+      throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
     }
   } else {
     // UTF-8: as earlier versions of this program wrote it (with no mark), and as
     // hand-made files often are (with one or none).
     if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-    while (true) {
-      const std::size_t end = bytes.find('\n');
-      std::string& line = lines.emplace_back(bytes.substr(0, end));
-      std::string unused;
-      if (!Utf8ToUtf16Le(line, unused, IllFormed::Fail)) {
-        throw ParseFailure{static_cast<int>(lines.size()), "the text is not well-formed UTF-8"};
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t at = pos;
+      bool wellFormed = true;
+      utf8::Next(bytes, pos, wellFormed);
+      if (!wellFormed) {
+        throw ParseFailure{LineAt(bytes, at), "the text is not well-formed UTF-8"};
       }
-      if (end == std::string_view::npos) break;
-      bytes.remove_prefix(end + 1);
     }
+    text = bytes;
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string& line = lines[i];
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find('\0') != std::string::npos) {
-      throw ParseFailure{static_cast<int>(i + 1),
-                         "a NUL character (a UTF-16 file without its byte-order mark?)"};
-    }
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    throw ParseFailure{LineAt(text, nul),
+                       "a NUL character (a UTF-16 file without its byte-order mark?)"};
+  }
+  return text;
+}
+
+// The text's lines, without their line ends.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
   return lines;
 }
 
 class Parser {
  public:
-  Parser(std::vector<std::string> lines, HiveKey& hive) : lines_(std::move(lines)), hive_(hive) {}
+  Parser(std::vector<std::string_view> lines, HiveKey& hive)
+      : lines_(std::move(lines)), hive_(hive) {}
 
   void Run() {
     bool header = false;
@@ -153,7 +175,8 @@ class Parser {
       std::string data;
       Utf8ToUtf16Le(value, data, IllFormed::Replace);  // the whole line is known to be UTF-8
       type = kRegSz;
-      return data + std::string(2, '\0');
+      data.append(2, '\0');
+      return data;
     }
     if (TakeWord(text, "dword:")) {
       std::uint32_t number = 0;
@@ -206,7 +229,7 @@ class Parser {
     if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
   }
 
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
   HiveKey& hive_;
   std::size_t at_ = 0;
   Place place_ = Place::BeforeKeys;
@@ -218,7 +241,8 @@ class Parser {
 bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
   try {
     HiveKey parsed;
-    Parser(DecodeLines(bytes), parsed).Run();
+    const std::string text = DecodeText(bytes);
+    Parser(SplitLines(text), parsed).Run();
     hive = std::move(parsed);
     return true;
   } catch (const ParseFailure& failure) {
