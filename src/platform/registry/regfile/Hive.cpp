@@ -64,8 +64,17 @@ const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
-  const auto [entry, added] = subkeyIndex_.try_emplace(FoldName(subkeyName), subkeys_.size());
-  if (!added) return subkeys_[entry->second];
+  return AddSubkey(subkeyName, FoldName(subkeyName));
+}
+
+HiveKey* HiveKey::FindFoldedSubkey(std::string_view folded) {
+  const auto found = subkeyIndex_.find(folded);
+  return found == subkeyIndex_.end() ? nullptr : &subkeys_[found->second];
+}
+
+HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view folded) {
+  if (HiveKey* found = FindFoldedSubkey(folded)) return *found;
+  subkeyIndex_.emplace(folded, subkeys_.size());
   HiveKey& key = subkeys_.emplace_back();
   key.name = KeptName(subkeyName);
   return key;
@@ -137,6 +146,50 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path) {
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
   for (const auto& part : path) key = &key->AddSubkey(part);
+  key->listed = true;
+  return *key;
+}
+
+namespace {
+
+// Calls `step(part, folded part)` for each part of `path`, in order, until it returns false.
+// A well-formed path folds to the same length, so both split at the same places.
+template <typename Step>
+void WalkPath(std::string_view path, Step step) {
+  const std::string folded = FoldName(path);
+  if (folded.size() != path.size()) {
+    for (const auto& part : SplitKeyPath(path)) {
+      if (!step(std::string_view(part), std::string_view(FoldName(part)))) return;
+    }
+    return;
+  }
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    if (end > start && !step(path.substr(start, end - start),
+                             std::string_view(folded).substr(start, end - start))) {
+      return;
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+HiveKey* FindKeyOfPath(HiveKey& top, std::string_view path) {
+  HiveKey* key = &top;
+  WalkPath(path, [&](std::string_view, std::string_view folded) {
+    key = key->FindFoldedSubkey(folded);
+    return key != nullptr;
+  });
+  return key;
+}
+
+HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path) {
+  HiveKey* key = &top;
+  WalkPath(path, [&](std::string_view part, std::string_view folded) {
+    key = &key->AddSubkey(part, folded);
+    return true;
+  });
   key->listed = true;
   return *key;
 }

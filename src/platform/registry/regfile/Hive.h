@@ -40,6 +40,10 @@ class HiveKey {
   const HiveKey* FindSubkey(std::string_view subkeyName) const;
   // Finds the subkey or appends it.
   HiveKey& AddSubkey(std::string_view subkeyName);
+  // The same two for a caller that has the name folded already (FoldName), as a whole
+  // key path is folded at once.
+  HiveKey* FindFoldedSubkey(std::string_view folded);
+  HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.
   void PruneUnlisted();
@@ -50,7 +54,7 @@ class HiveKey {
   bool RemoveValue(std::string_view valueName);
 
  private:
-  using Index = std::map<std::string, std::size_t>;  // folded name → position
+  using Index = std::map<std::string, std::size_t, std::less<>>;  // folded name → position
 
   std::vector<HiveValue> values_;
   std::vector<HiveKey> subkeys_;
@@ -68,3 +72,8 @@ HiveKey* FindKey(HiveKey& top, const KeyPath& path);
 const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
+
+// The same two for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
+// empty parts skipped), folded once as a whole rather than part by part.
+HiveKey* FindKeyOfPath(HiveKey& top, std::string_view path);
+HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path);

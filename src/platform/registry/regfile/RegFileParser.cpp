@@ -19,6 +19,15 @@ struct ParseFailure {
   std::string what;
 };
 
+// How many names a key path holds, as SplitKeyPath would give them.
+std::size_t PartCount(std::string_view path) {
+  std::size_t parts = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '\\' && (i == 0 || path[i - 1] == '\\')) ++parts;
+  }
+  return parts;
+}
+
 int LineAt(std::string_view text, std::size_t pos) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
 }
@@ -123,15 +132,16 @@ class Parser {
     std::string_view inner = line.substr(1, line.size() - 2);
     const bool deletion = !inner.empty() && inner.front() == '-';
     if (deletion) inner.remove_prefix(1);
-    KeyPath path = SplitKeyPath(inner);
-    if (path.empty()) Fail("the key has no name");
+    const std::size_t parts = PartCount(inner);
+    if (parts == 0) Fail("the key has no name");
     // The tree is walked and freed recursively; the registry's own limit keeps that
     // shallow, however the file was made.
-    if (path.size() - 1 > kMaxKeyDepth) {
+    if (parts - 1 > kMaxKeyDepth) {
       Fail("the key lies deeper than the " + std::to_string(kMaxKeyDepth) +
            " levels a registry allows");
     }
     if (deletion) {
+      KeyPath path = SplitKeyPath(inner);
       const std::string last = path.back();
       path.pop_back();
       if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
@@ -139,7 +149,7 @@ class Parser {
       place_ = Place::InDeletedKey;
     } else {
       // Only this key's values change until the next [key], so it stays where it is.
-      current_ = &CreateKey(hive_, path);
+      current_ = &CreateKeyOfPath(hive_, inner);
       place_ = Place::InKey;
     }
   }
