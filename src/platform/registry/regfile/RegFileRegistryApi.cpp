@@ -28,8 +28,7 @@ struct RegFileRegistryApi::State {
   std::chrono::milliseconds lockWait;
   HiveKey hive;  // the file as last read, with the open batch applied
   // The version of the file that reading was of (or that was written last); none when
-  // there was no file. A batch reads the file again only when it has changed since, so a
-  // close costs one reading of the file, not two.
+  // there was no file. The file is read again only once it has changed (see Refresh).
   std::optional<RegFileStamp> stamp;
   std::map<std::uintptr_t, KeyPath> keys;  // open keys, by handle: the full path from the top
   std::uintptr_t lastHandle = 0;
@@ -142,21 +141,29 @@ struct RegFileRegistryApi::State {
     }
   }
 
-  // Starts a batch for `key`: the lock, and the file as it now is. The reading before
-  // still stands when no other program has replaced or changed the file since.
+  // Brings `hive` to the file as it now is: the reading before stands when no other
+  // program has replaced or changed the file since, so a start reads the file once and
+  // a close, when nothing else wrote it meanwhile, not at all. `locked`: as for Read.
+  long Refresh(std::string& detail, bool locked) {
+    RegFileStamp now;
+    if (stamp && StampRegFile(file, now) && now == *stamp) return kErrorSuccess;
+    HiveKey loaded;
+    std::optional<RegFileStamp> version;
+    if (const long result = Read(loaded, version, detail, locked); result != kErrorSuccess) {
+      return result;
+    }
+    hive = std::move(loaded);
+    stamp = version;
+    return kErrorSuccess;
+  }
+
+  // Starts a batch for `key`: the lock, and the file as it now is.
   long BeginBatch(std::uintptr_t key, std::string& detail) {
     if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
     if (!lock.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    RegFileStamp now;
-    if (!stamp || !StampRegFile(file, now) || now != *stamp) {
-      HiveKey current;
-      std::optional<RegFileStamp> version;
-      if (const long result = Read(current, version, detail, true); result != kErrorSuccess) {
-        lock.Release();
-        return result;
-      }
-      hive = std::move(current);
-      stamp = version;
+    if (const long result = Refresh(detail, true); result != kErrorSuccess) {
+      lock.Release();
+      return result;
     }
     batchBase = hive;
     batchKey = key;
@@ -196,18 +203,10 @@ struct RegFileRegistryApi::State {
     for (const auto& part : full) {
       if (!FitsTheFile(part)) return kErrorInvalidParameter;
     }
-    HiveKey loaded;
-    std::optional<RegFileStamp> version;
-    if (const long result = Read(loaded, version, detail, false); result != kErrorSuccess) {
-      return result;
-    }
-    if (FindKey(loaded, full) != nullptr) {
-      hive = std::move(loaded);
-      stamp = version;
-    } else if (!create) {
-      return kErrorFileNotFound;
-    } else if (const long result = CreateInFile(full, detail); result != kErrorSuccess) {
-      return result;
+    if (const long result = Refresh(detail, false); result != kErrorSuccess) return result;
+    if (FindKey(hive, full) == nullptr) {
+      if (!create) return kErrorFileNotFound;
+      if (const long result = CreateInFile(full, detail); result != kErrorSuccess) return result;
     }
     key = Register(std::move(full));
     return kErrorSuccess;
@@ -218,16 +217,9 @@ struct RegFileRegistryApi::State {
     if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
     RegFileLock moment;
     if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    HiveKey updated;
-    std::optional<RegFileStamp> version;
-    if (const long result = Read(updated, version, detail, true); result != kErrorSuccess) {
-      return result;
-    }
-    if (FindKey(updated, full) != nullptr) {
-      hive = std::move(updated);
-      stamp = version;
-      return kErrorSuccess;
-    }
+    if (const long result = Refresh(detail, true); result != kErrorSuccess) return result;
+    if (FindKey(hive, full) != nullptr) return kErrorSuccess;
+    HiveKey updated = hive;
     ::CreateKey(updated, full);
     if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
     hive = std::move(updated);
