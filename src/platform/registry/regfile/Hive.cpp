@@ -67,13 +67,10 @@ HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
   return AddSubkey(subkeyName, FoldName(subkeyName));
 }
 
-HiveKey* HiveKey::FindFoldedSubkey(std::string_view folded) {
-  const auto found = subkeyIndex_.find(folded);
-  return found == subkeyIndex_.end() ? nullptr : &subkeys_[found->second];
-}
-
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view folded) {
-  if (HiveKey* found = FindFoldedSubkey(folded)) return *found;
+  if (const auto found = subkeyIndex_.find(folded); found != subkeyIndex_.end()) {
+    return subkeys_[found->second];
+  }
   subkeyIndex_.emplace(folded, subkeys_.size());
   HiveKey& key = subkeys_.emplace_back();
   key.name = KeptName(subkeyName);
@@ -152,22 +149,19 @@ HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
 
 namespace {
 
-// Calls `step(part, folded part)` for each part of `path`, in order, until it returns false.
-// A well-formed path folds to the same length, so both split at the same places.
+// Calls `step(part, folded part)` for each part of `path`, in order. A well-formed path
+// folds to the same length, so both split at the same places.
 template <typename Step>
 void WalkPath(std::string_view path, Step step) {
   const std::string folded = FoldName(path);
   if (folded.size() != path.size()) {
-    for (const auto& part : SplitKeyPath(path)) {
-      if (!step(std::string_view(part), std::string_view(FoldName(part)))) return;
-    }
+    for (const auto& part : SplitKeyPath(path)) step(std::string_view(part), FoldName(part));
     return;
   }
   for (std::size_t start = 0; start < path.size();) {
     const std::size_t end = std::min(path.find('\\', start), path.size());
-    if (end > start && !step(path.substr(start, end - start),
-                             std::string_view(folded).substr(start, end - start))) {
-      return;
+    if (end > start) {
+      step(path.substr(start, end - start), std::string_view(folded).substr(start, end - start));
     }
     start = end + 1;
   }
@@ -175,20 +169,10 @@ void WalkPath(std::string_view path, Step step) {
 
 }  // namespace
 
-HiveKey* FindKeyOfPath(HiveKey& top, std::string_view path) {
-  HiveKey* key = &top;
-  WalkPath(path, [&](std::string_view, std::string_view folded) {
-    key = key->FindFoldedSubkey(folded);
-    return key != nullptr;
-  });
-  return key;
-}
-
 HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path) {
   HiveKey* key = &top;
   WalkPath(path, [&](std::string_view part, std::string_view folded) {
     key = &key->AddSubkey(part, folded);
-    return true;
   });
   key->listed = true;
   return *key;

@@ -40,9 +40,8 @@ class HiveKey {
   const HiveKey* FindSubkey(std::string_view subkeyName) const;
   // Finds the subkey or appends it.
   HiveKey& AddSubkey(std::string_view subkeyName);
-  // The same two for a caller that has the name folded already (FoldName), as a whole
-  // key path is folded at once.
-  HiveKey* FindFoldedSubkey(std::string_view folded);
+  // The same, for a caller that has the name folded already (FoldName), as a whole key
+  // path is folded at once.
   HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.
@@ -73,7 +72,6 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
 
-// The same two for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
+// The same for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
 // empty parts skipped), folded once as a whole rather than part by part.
-HiveKey* FindKeyOfPath(HiveKey& top, std::string_view path);
 HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path);
