@@ -522,6 +522,28 @@ TEST_F(RegFileFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
   }
 }
 
+// An earlier version's UTF-8 file within the limit takes twice the room as UTF-16: a
+// file over the limit would be set aside unread at the next start, so it is never written
+// and the file read stays as it is.
+TEST_F(RegFileFixture, SettingsThatWouldOutgrowTheLimitAreNotWritten) {
+  fs::create_directories(folder_);
+  const std::string big = kHeader + "\r\n[HKEY_CURRENT_USER\\Software\\Big]\r\n\"text\"=\""s +
+                          std::string(9u << 20, 'x') + "\"\r\n";
+  WriteBytes(file_, big);
+  RegFileRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey("Software\\Big", false));
+  reg.WriteString("other", "x");
+  const std::string raised = Raised([&] { reg.CloseKey(); });
+  EXPECT_TRUE(
+      std::regex_match(raised, std::regex("Failed to set data for 'other'\n.*: the "
+                                          "settings would take 1[89]\\d{6} bytes, "
+                                          "more than a settings file may hold \\(16 MiB\\)")))
+      << raised;
+  EXPECT_EQ(raised.find("\n" + file_ + ": "), FirstLine(raised).size());
+  EXPECT_EQ(ReadBytes(file_), big);
+}
+
 TEST_F(RegFileFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
   fs::create_directories(folder_);
   {
