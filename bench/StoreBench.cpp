@@ -4,7 +4,8 @@
 //   file as text and finding the one key in it;
 // - the store step (a close: open, eleven texts, three indexes, close) against the same
 //   reading, then replacing the file safely: a temporary file, fsync, rename over the
-//   file, fsync of the folder.
+//   file, fsync of the folder. The close reads the file only when another program has
+//   changed it since the start; BM_StoreStepAfterAnotherWrite is that case.
 // Each runs on the typical file (the program's key alone) and on files that hold other
 // programs' keys as well, 100 KB and 1 MB (7,000 keys), so the ratios show whether the
 // cost grows with the file's size or faster. "vs_floor" is the step's total over the
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,8 +165,10 @@ void BM_LoadStep(benchmark::State& state) {
 }
 
 // A close: the store step through the accessor the start used, over a file of its own;
-// the floor reads, finds and replaces a copy of the same file in the same folder.
-void BM_StoreStep(benchmark::State& state) {
+// the floor reads, finds and replaces a copy of the same file in the same folder. With
+// `changedMeanwhile`, another program has touched the file since the accessor last read
+// or wrote it (untimed), so the close must read it again.
+void StoreRounds(benchmark::State& state, bool changedMeanwhile) {
   Scratch scratch;
   const std::string file = scratch.file("registry.reg");
   const std::string floorFile = scratch.file("floor.reg");
@@ -176,6 +180,7 @@ void BM_StoreStep(benchmark::State& state) {
   double stepSeconds = 0, floorSeconds = 0;
   int round = 1;
   for (auto _ : state) {
+    if (changedMeanwhile && ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0) != 0) std::abort();
     const auto start = Clock::now();
     StoreStep(api, round++);
     const auto middle = Clock::now();
@@ -189,6 +194,9 @@ void BM_StoreStep(benchmark::State& state) {
   Report(state, file, stepSeconds, floorSeconds);
 }
 
+void BM_StoreStep(benchmark::State& state) { StoreRounds(state, false); }
+void BM_StoreStepAfterAnotherWrite(benchmark::State& state) { StoreRounds(state, true); }
+
 // The program's key alone; about 100 KB; about 1 MB.
 void Files(benchmark::internal::Benchmark* b) {
   b->ArgName("other_keys")->Arg(0)->Arg(700)->Arg(7000);
@@ -196,5 +204,9 @@ void Files(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadStep)->Apply(Files)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreStep)->Apply(Files)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreStepAfterAnotherWrite)
+    ->Apply(Files)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
