@@ -1,6 +1,7 @@
 // The settings file's parser against any bytes at all: it must never crash, a
 // file it refuses must be refused with a line inside the file, and a hive it
-// accepts must come back the same when written out and read again.
+// accepts (UTF-16LE as the program writes it, or UTF-8 as earlier versions did) must
+// come back the same when written out, in UTF-16LE with its mark, and read again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string written = FormatRegFile(hive);
+  if (written.rfind("\xFF\xFE", 0) != 0) std::abort();
   HiveKey again;
   if (!ParseRegFile(written, again, error)) std::abort();
   if (!(again == hive)) std::abort();

@@ -175,12 +175,13 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 
 // The store step; a failure keeps the window open. A key that refuses the very same
 // write twice in a row will not take it a third time either: the user sees why once
-// more, and the program may then end instead of being held open for good.
+// more, and the program may then end instead of being held open for good. A store that
+// worked ends the window, after any notice it has about the file.
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
   try {
     Settings.Store(Application->Services().Registry(), StoredControls());
   } catch (const ERegistryException& failure) {
-    if (!Settings.FailedAgainTheSameWay()) throw;
+    if (!Settings.WindowMayClose()) throw;
     Application->ShowException(failure);
   }
 }

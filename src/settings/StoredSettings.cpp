@@ -84,6 +84,7 @@ void StoredSettings::Load(RegistryApi& registry, const SettingsControls& c) {
 }
 
 void StoredSettings::Store(RegistryApi& registry, const SettingsControls& controls) {
+  stored_ = false;
   try {
     StoreValues(registry, controls);
   } catch (const ERegistryException& failure) {
@@ -93,8 +94,9 @@ void StoredSettings::Store(RegistryApi& registry, const SettingsControls& contro
   }
   lastFailure_.reset();
   failedAgain_ = false;
-  // Told after a store that worked: the window's values are on disk, and the next
-  // close goes through.
+  stored_ = true;
+  // Told after a store that worked: the window's values are on disk, so the close
+  // goes on once the user has read it.
   RaiseNotice(registry);
 }
 

@@ -9,8 +9,9 @@
 //   user changes one of them, the store leaves its stored value alone, so one
 //   unreadable value does not wipe out the values stored after it. The control whose
 //   read failed is written as usual, which puts a value of the wrong type right.
-// - how the last store failed, so that the window can tell a key that refuses every
-//   write (the same failure again) from one that failed once.
+// - how the last store ended, so that the window can tell a key that refuses every
+//   write (the same failure again) from one that failed once, and both from a store
+//   that worked and only has something to tell.
 
 #include <optional>
 #include <string>
@@ -40,9 +41,11 @@ class StoredSettings {
   // registry is raised after a store that worked, as the load step does.
   void Store(RegistryApi& registry, const SettingsControls& controls);
 
-  // True when the last Store failed with the very message of the attempt before it,
-  // with no successful store in between: the key will not take these values.
-  bool FailedAgainTheSameWay() const { return failedAgain_; }
+  // Whether the window may close once the message the last Store raised has been shown:
+  // the values are stored and the message is only a notice about the file, or the store
+  // failed with the very message of the attempt before it, with no successful store in
+  // between, so the key will not take these values.
+  bool WindowMayClose() const { return stored_ || failedAgain_; }
 
  private:
   // A control the last load did not reach, with what it held right after that load.
@@ -60,4 +63,5 @@ class StoredSettings {
   std::vector<Unreached> unreached_;
   std::optional<std::string> lastFailure_;
   bool failedAgain_ = false;
+  bool stored_ = false;  // the last Store wrote every value
 };

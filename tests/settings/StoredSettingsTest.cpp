@@ -533,21 +533,22 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile, testing::ValuesIn(UnreadableFile
                            return CaseName(p.param.What);
                          });
 
-// Spoilt while the window is open: the close still stores what the window holds, and
-// says once what became of the file before it lets the window go.
-TEST(StoredSettings, AFileSpoiltDuringTheSessionIsKeptAsideAndTheCloseStillStores) {
+// Spoilt while the window is open: the close still stores what the window holds, says
+// once what became of the file, and then lets the window go: one close is enough.
+TEST(StoredSettings, AFileSpoiltDuringTheSessionIsKeptAsideAndTheCloseStillStoresAndEnds) {
   TestRegistry registry;
   PutStoredRun(registry);
   const std::string file = (registry.RegFileFolder() / "registry.reg").string();
   const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
     WriteBytes(file, "spoilt");
     s.Type("Edit10", "Заголовок");
-    EXPECT_FALSE(s.Close());
+    EXPECT_TRUE(s.Close());
     ASSERT_EQ(s.Errors().size(), 1u);
     EXPECT_EQ(s.Errors()[0].rfind("The settings file could not be read; it has been kept as ", 0),
               0u);
-    EXPECT_TRUE(s.Close());
   });
+  EXPECT_TRUE(run.WindowClosed);
+  EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Errors.size(), 1u);
   EXPECT_EQ(registry.Get(kKey, "Main"), (RegistryValue{kRegSz, StringData("Заголовок")}));
   EXPECT_EQ(registry.Get(kKey, "Vuz"),

@@ -1,6 +1,7 @@
 #include "platform/registry/regfile/Hive.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/registry/regfile/NameFolding.h"
 #include "platform/rtl/Utf8.h"
@@ -12,61 +13,99 @@ namespace {
 // back, and every kept name keeps its length when folded.
 std::string KeptName(std::string_view name) { return utf8::ToWellFormed(name); }
 
-template <typename Items>
-auto FindNamed(Items& items, std::string_view name) {
-  const std::string folded = FoldName(name);
-  return std::find_if(items.begin(), items.end(), [&](const auto& item) {
-    return item.name.size() == folded.size() && FoldName(item.name) == folded;
-  });
+template <typename Items, typename Index>
+auto* FindNamed(Items& items, const Index& index, std::string_view name) {
+  const auto found = index.find(FoldName(name));
+  return found == index.end() ? nullptr : &items[found->second];
+}
+
+// Removes the items `drop` picks by position, and moves the others' places in the index
+// with them: their names stay folded as they were.
+template <typename Items, typename Index, typename Drop>
+void EraseItems(Items& items, Index& index, Drop drop) {
+  constexpr std::size_t kGone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> moved(items.size(), kGone);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (drop(i)) continue;
+    moved[i] = kept;
+    if (kept != i) items[kept] = std::move(items[i]);
+    ++kept;
+  }
+  items.resize(kept);
+  for (auto entry = index.begin(); entry != index.end();) {
+    entry->second = moved[entry->second];
+    entry = entry->second == kGone ? index.erase(entry) : std::next(entry);
+  }
+}
+
+template <typename Items, typename Index>
+bool EraseNamed(Items& items, Index& index, std::string_view name) {
+  const auto found = index.find(FoldName(name));
+  if (found == index.end()) return false;
+  const std::size_t position = found->second;
+  EraseItems(items, index, [&](std::size_t i) { return i == position; });
+  return true;
 }
 
 }  // namespace
 
+bool HiveKey::operator==(const HiveKey& other) const {
+  return name == other.name && listed == other.listed && values_ == other.values_ &&
+         subkeys_ == other.subkeys_;
+}
+
 HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) {
-  const auto it = FindNamed(subkeys, subkeyName);
-  return it == subkeys.end() ? nullptr : &*it;
+  return FindNamed(subkeys_, subkeyIndex_, subkeyName);
 }
 
 const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
-  const auto it = FindNamed(subkeys, subkeyName);
-  return it == subkeys.end() ? nullptr : &*it;
+  return FindNamed(subkeys_, subkeyIndex_, subkeyName);
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
-  if (HiveKey* found = FindSubkey(subkeyName)) return *found;
-  HiveKey& added = subkeys.emplace_back();
-  added.name = KeptName(subkeyName);
-  return added;
+  return AddSubkey(subkeyName, FoldName(subkeyName));
+}
+
+HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view folded) {
+  if (const auto found = subkeyIndex_.find(folded); found != subkeyIndex_.end()) {
+    return subkeys_[found->second];
+  }
+  subkeyIndex_.emplace(folded, subkeys_.size());
+  HiveKey& key = subkeys_.emplace_back();
+  key.name = KeptName(subkeyName);
+  return key;
 }
 
 bool HiveKey::RemoveSubkey(std::string_view subkeyName) {
-  const auto it = FindNamed(subkeys, subkeyName);
-  if (it == subkeys.end()) return false;
-  subkeys.erase(it);
-  return true;
+  return EraseNamed(subkeys_, subkeyIndex_, subkeyName);
+}
+
+void HiveKey::PruneUnlisted() {
+  for (HiveKey& subkey : subkeys_) subkey.PruneUnlisted();
+  const auto bare = [](const HiveKey& key) { return !key.listed && key.subkeys_.empty(); };
+  if (std::none_of(subkeys_.begin(), subkeys_.end(), bare)) return;
+  EraseItems(subkeys_, subkeyIndex_, [&](std::size_t i) { return bare(subkeys_[i]); });
 }
 
 const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
-  const auto it = FindNamed(values, valueName);
-  return it == values.end() ? nullptr : &*it;
+  return FindNamed(values_, valueIndex_, valueName);
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
   listed = true;
-  auto it = FindNamed(values, valueName);
-  if (it == values.end()) {
-    values.push_back(HiveValue{KeptName(valueName), type, std::move(data)});
+  const auto [entry, added] = valueIndex_.try_emplace(FoldName(valueName), values_.size());
+  if (added) {
+    values_.push_back(HiveValue{KeptName(valueName), type, std::move(data)});
   } else {
-    it->type = type;
-    it->data = std::move(data);
+    HiveValue& value = values_[entry->second];
+    value.type = type;
+    value.data = std::move(data);
   }
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {
-  const auto it = FindNamed(values, valueName);
-  if (it == values.end()) return false;
-  values.erase(it);
-  return true;
+  return EraseNamed(values_, valueIndex_, valueName);
 }
 
 KeyPath SplitKeyPath(std::string_view path) {
@@ -104,6 +143,37 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path) {
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
   for (const auto& part : path) key = &key->AddSubkey(part);
+  key->listed = true;
+  return *key;
+}
+
+namespace {
+
+// Calls `step(part, folded part)` for each part of `path`, in order. A well-formed path
+// folds to the same length, so both split at the same places.
+template <typename Step>
+void WalkPath(std::string_view path, Step step) {
+  const std::string folded = FoldName(path);
+  if (folded.size() != path.size()) {
+    for (const auto& part : SplitKeyPath(path)) step(std::string_view(part), FoldName(part));
+    return;
+  }
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    if (end > start) {
+      step(path.substr(start, end - start), std::string_view(folded).substr(start, end - start));
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path) {
+  HiveKey* key = &top;
+  WalkPath(path, [&](std::string_view part, std::string_view folded) {
+    key = &key->AddSubkey(part, folded);
+  });
   key->listed = true;
   return *key;
 }

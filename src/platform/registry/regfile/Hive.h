@@ -4,8 +4,13 @@
 // regard to case and keep the case they were first written in; the order of
 // keys and values is the order they first appeared, so a file read and
 // written back keeps its layout.
+//
+// Each name is folded once, when it joins its key, and found again by an index of the
+// folded names, so a key of many values or subkeys costs no more per lookup than one of
+// a few, and a file read costs time in line with its size.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,26 +22,43 @@ struct HiveValue {
   bool operator==(const HiveValue&) const = default;
 };
 
-struct HiveKey {
-  std::string name;
+class HiveKey {
+ public:
+  std::string name;  // set when the key joins its parent, never changed after
   // The key exists in its own right (has a [section] in the file), not only
   // as the parent of one.
   bool listed = false;
-  std::vector<HiveValue> values;
-  std::vector<HiveKey> subkeys;
 
-  bool operator==(const HiveKey&) const = default;
+  // In the order they first appeared.
+  const std::vector<HiveValue>& Values() const { return values_; }
+  const std::vector<HiveKey>& Subkeys() const { return subkeys_; }
+
+  // The same names, types, data and layout; the indexes follow from those.
+  bool operator==(const HiveKey& other) const;
 
   HiveKey* FindSubkey(std::string_view subkeyName);
   const HiveKey* FindSubkey(std::string_view subkeyName) const;
   // Finds the subkey or appends it.
   HiveKey& AddSubkey(std::string_view subkeyName);
+  // The same, for a caller that has the name folded already (FoldName), as a whole key
+  // path is folded at once.
+  HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
   bool RemoveSubkey(std::string_view subkeyName);
+  // Drops, all the way down, the keys that are neither listed nor hold a key that is.
+  void PruneUnlisted();
 
   const HiveValue* FindValue(std::string_view valueName) const;
   // Creates or replaces (type and all) the value, and lists the key.
   void SetValue(std::string_view valueName, std::uint32_t type, std::string data);
   bool RemoveValue(std::string_view valueName);
+
+ private:
+  using Index = std::map<std::string, std::size_t, std::less<>>;  // folded name → position
+
+  std::vector<HiveValue> values_;
+  std::vector<HiveKey> subkeys_;
+  Index valueIndex_;
+  Index subkeyIndex_;
 };
 
 using KeyPath = std::vector<std::string>;
@@ -49,3 +71,7 @@ HiveKey* FindKey(HiveKey& top, const KeyPath& path);
 const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
+
+// The same for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
+// empty parts skipped), folded once as a whole rather than part by part.
+HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path);

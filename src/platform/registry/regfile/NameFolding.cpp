@@ -16,6 +16,14 @@ char32_t LowerCase(char32_t c) {
 std::string FoldName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  for (std::size_t pos = 0; pos < name.size();) utf8::Append(out, LowerCase(utf8::Next(name, pos)));
+  for (std::size_t pos = 0; pos < name.size();) {
+    // Most names are ASCII, which needs no decoding.
+    if (const char c = name[pos]; static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+      ++pos;
+    } else {
+      utf8::Append(out, LowerCase(utf8::Next(name, pos)));
+    }
+  }
   return out;
 }

@@ -13,15 +13,18 @@ struct RegFileError {
   std::string what;
 };
 
-// Reads a file in UTF-8 (with or without a byte-order mark) or, with its
-// byte-order mark, UTF-16LE as regedit writes it. Understands comments, blank
+// Reads a file in UTF-16LE with its byte-order mark, as regedit and this program write
+// it, or in UTF-8 (with or without a byte-order mark), as earlier versions of this
+// program wrote it and as hand-made files often are. Understands comments, blank
 // lines, spacing around '=', @ for the default value, "\" continuations of hex
 // data and the [-key] and "name"=- deletions. A file with nothing but blank
 // lines is an empty hive. False, with the line and the fault, when the file
 // cannot be read as a whole; the hive is then left as it was.
 bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error);
 
-// The hive as regedit would export it, in UTF-8 with CR LF line ends. Strings
+// The hive as regedit exports it, byte for byte in its encoding: UTF-16LE with its
+// byte-order mark and CR LF line ends, which regedit imports with every character
+// intact (a version-5 file without the mark it reads as ANSI). Strings
 // that "..." cannot carry exactly (a NUL inside, no final NUL, a line break,
 // bytes that are not UTF-16) are written as hex(1): bytes.
 std::string FormatRegFile(const HiveKey& hive);

@@ -56,6 +56,17 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return 0;
 }
 
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+RegFileStamp StampOf(const struct stat& info) {
+  return RegFileStamp{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim),
+                      Nanoseconds(info.st_ctim)};
+}
+
 }  // namespace
 
 void FileDescriptorTraits::Close(int fd) const { ::close(fd); }
@@ -108,7 +119,15 @@ bool RegFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds
   return true;
 }
 
-ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, std::string& detail) {
+bool StampRegFile(const std::string& file, RegFileStamp& stamp) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  stamp = StampOf(info);
+  return true;
+}
+
+ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStamp& stamp,
+                        std::string& detail) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
   const FileDescriptor fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
@@ -149,6 +168,7 @@ ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, std::string
     if (read.size() > kMaxRegFileSize) return tooLarge(read.size());
   }
   bytes = std::move(read);
+  stamp = StampOf(info);
   return ReadOutcome::Read;
 }
 
@@ -172,6 +192,12 @@ bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& de
 }
 
 bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string& detail) {
+  if (bytes.size() > kMaxRegFileSize) {
+    detail = file + ": the settings would take " + std::to_string(bytes.size()) +
+             " bytes, more than a settings file may hold (" +
+             std::to_string(kMaxRegFileSize >> 20) + " MiB)";
+    return false;
+  }
   // Written under the file's lock: a temporary found beside it now is a killed run's.
   FileReplacement::RemoveLeftovers(file);
   FileReplacement replacement;

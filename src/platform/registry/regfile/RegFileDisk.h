@@ -40,6 +40,21 @@ class RegFileLock {
   FileDescriptor fd_;
 };
 
+// Which version of the settings file a reading saw. The file is only ever replaced whole,
+// by rename, which gives it a new inode; an edit in place changes its size or times.
+struct RegFileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;
+  std::int64_t modified = 0;  // ns
+  std::int64_t changed = 0;   // ns
+  bool operator==(const RegFileStamp&) const = default;
+};
+
+// The stamp of the file as it is now; false when it cannot be had (a missing file among
+// others).
+bool StampRegFile(const std::string& file, RegFileStamp& stamp);
+
 enum class ReadOutcome {
   Read,
   Missing,     // no file: a first start
@@ -48,8 +63,10 @@ enum class ReadOutcome {
   TooLarge,    // a regular file over kMaxRegFileSize
 };
 // Only a regular file is read (a symbolic link to one is followed); anything else is
-// refused at once, without blocking and without reading it.
-ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, std::string& detail);
+// refused at once, without blocking and without reading it. `stamp` is the file's as it
+// was read.
+ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStamp& stamp,
+                        std::string& detail);
 
 // Renames the file (the file a symbolic link names, when it is one) to
 // "<name>.unreadable-<YYYYMMDD-HHMMSS>" beside it, in local time, with "-2", "-3"... when
@@ -59,4 +76,6 @@ bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& de
 // Replaces the settings file whole with `bytes` (see FileReplacement): a temporary file of
 // a unique name beside it (mode 0600), synced, renamed over it, the folder synced. A
 // symbolic link is followed; a read-only settings file is refused and left as it is.
+// Bytes over kMaxRegFileSize are refused too, before anything is written: a file the next
+// start would set aside unread must never replace one it can read.
 bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string& detail);

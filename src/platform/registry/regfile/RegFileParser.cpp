@@ -7,6 +7,7 @@
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileSyntax.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -18,56 +19,81 @@ struct ParseFailure {
   std::string what;
 };
 
-// The file's text as UTF-8 lines, without their line ends.
-std::vector<std::string> DecodeLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-    std::string_view rest = bytes.substr(2);
-    while (true) {
-      std::size_t end = 0;
-      while (end + 1 < rest.size() && !(rest[end] == '\n' && rest[end + 1] == '\0')) end += 2;
-      const bool last = end + 1 >= rest.size();
-      std::string& line = lines.emplace_back();
-      if (!Utf16LeToUtf8(rest.substr(0, last ? rest.size() : end), line, IllFormed::Fail)) {
-        throw ParseFailure{static_cast<int>(lines.size()), "the text is not well-formed UTF-16"};
-      }
-      if (last) break;
-      rest.remove_prefix(end + 2);
+// How many names a key path holds, as SplitKeyPath would give them.
+std::size_t PartCount(std::string_view path) {
+  std::size_t parts = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '\\' && (i == 0 || path[i - 1] == '\\')) ++parts;
+  }
+  return parts;
+}
+
+int LineAt(std::string_view text, std::size_t pos) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+}
+
+// The line of the first unit that is not well-formed UTF-16, in a text that has one.
+int IllFormedUtf16Line(std::string_view units) {
+  int line = 1;
+  while (true) {
+    std::size_t end = 0;
+    while (end + 1 < units.size() && !(units[end] == '\n' && units[end + 1] == '\0')) end += 2;
+    const bool last = end + 1 >= units.size();
+    std::string unused;
+    if (last || !Utf16LeToUtf8(units.substr(0, end), unused, IllFormed::Fail)) return line;
+    units.remove_prefix(end + 2);
+    ++line;
+  }
+}
+
+// The file's text as UTF-8, decoded as a whole (each line on its own only to name the
+// one at fault).
+std::string DecodeText(std::string_view bytes) {
+  std::string text;
+  if (bytes.starts_with(kUtf16ByteOrderMark)) {
+    const std::string_view units = bytes.substr(kUtf16ByteOrderMark.size());
+    if (!Utf16LeToUtf8(units, text, IllFormed::Fail)) {
+      throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
     }
   } else {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    while (true) {
-      const std::size_t end = bytes.find('\n');
-      std::string& line = lines.emplace_back(bytes.substr(0, end));
-      std::string unused;
-      if (!Utf8ToUtf16Le(line, unused, IllFormed::Fail)) {
-        throw ParseFailure{static_cast<int>(lines.size()), "the text is not well-formed UTF-8"};
+    // UTF-8: as earlier versions of this program wrote it (with no mark), and as
+    // hand-made files often are (with one or none).
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t at = pos;
+      bool wellFormed = true;
+      utf8::Next(bytes, pos, wellFormed);
+      if (!wellFormed) {
+        throw ParseFailure{LineAt(bytes, at), "the text is not well-formed UTF-8"};
       }
-      if (end == std::string_view::npos) break;
-      bytes.remove_prefix(end + 1);
     }
+    text = bytes;
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string& line = lines[i];
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find('\0') != std::string::npos) {
-      throw ParseFailure{static_cast<int>(i + 1),
-                         "a NUL character (a UTF-16 file without its byte-order mark?)"};
-    }
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    throw ParseFailure{LineAt(text, nul),
+                       "a NUL character (a UTF-16 file without its byte-order mark?)"};
+  }
+  return text;
+}
+
+// The text's lines, without their line ends.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
   return lines;
 }
 
-// Keys that exist only as the parents of keys a [-key] removed again.
-void PruneUnlisted(HiveKey& key) {
-  for (auto& subkey : key.subkeys) PruneUnlisted(subkey);
-  std::erase_if(key.subkeys,
-                [](const HiveKey& subkey) { return !subkey.listed && subkey.subkeys.empty(); });
-}
-
 class Parser {
  public:
-  Parser(std::vector<std::string> lines, HiveKey& hive) : lines_(std::move(lines)), hive_(hive) {}
+  Parser(std::vector<std::string_view> lines, HiveKey& hive)
+      : lines_(std::move(lines)), hive_(hive) {}
 
   void Run() {
     bool header = false;
@@ -90,7 +116,8 @@ class Parser {
         Fail("neither a [key], a value nor a comment");
       }
     }
-    PruneUnlisted(hive_);
+    // Keys that exist only as the parents of keys a [-key] removed again.
+    hive_.PruneUnlisted();
   }
 
  private:
@@ -105,22 +132,24 @@ class Parser {
     std::string_view inner = line.substr(1, line.size() - 2);
     const bool deletion = !inner.empty() && inner.front() == '-';
     if (deletion) inner.remove_prefix(1);
-    KeyPath path = SplitKeyPath(inner);
-    if (path.empty()) Fail("the key has no name");
+    const std::size_t parts = PartCount(inner);
+    if (parts == 0) Fail("the key has no name");
     // The tree is walked and freed recursively; the registry's own limit keeps that
     // shallow, however the file was made.
-    if (path.size() - 1 > kMaxKeyDepth) {
+    if (parts - 1 > kMaxKeyDepth) {
       Fail("the key lies deeper than the " + std::to_string(kMaxKeyDepth) +
            " levels a registry allows");
     }
     if (deletion) {
+      KeyPath path = SplitKeyPath(inner);
       const std::string last = path.back();
       path.pop_back();
       if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
+      current_ = nullptr;
       place_ = Place::InDeletedKey;
     } else {
-      CreateKey(hive_, path);
-      current_ = std::move(path);
+      // Only this key's values change until the next [key], so it stays where it is.
+      current_ = &CreateKeyOfPath(hive_, inner);
       place_ = Place::InKey;
     }
   }
@@ -137,7 +166,7 @@ class Parser {
     line = TrimLeft(line.substr(1));
 
     if (place_ == Place::BeforeKeys) Fail("a value before the first [key]");
-    HiveKey* key = place_ == Place::InKey ? FindKey(hive_, current_) : nullptr;
+    HiveKey* key = current_;
 
     if (TrimRight(line) == "-") {
       if (key != nullptr) key->RemoveValue(name);
@@ -156,7 +185,8 @@ class Parser {
       std::string data;
       Utf8ToUtf16Le(value, data, IllFormed::Replace);  // the whole line is known to be UTF-8
       type = kRegSz;
-      return data + std::string(2, '\0');
+      data.append(2, '\0');
+      return data;
     }
     if (TakeWord(text, "dword:")) {
       std::uint32_t number = 0;
@@ -209,11 +239,11 @@ class Parser {
     if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
   }
 
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
   HiveKey& hive_;
   std::size_t at_ = 0;
   Place place_ = Place::BeforeKeys;
-  KeyPath current_;
+  HiveKey* current_ = nullptr;  // the key of the values that follow; none after a [-key]
 };
 
 }  // namespace
@@ -221,7 +251,8 @@ class Parser {
 bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
   try {
     HiveKey parsed;
-    Parser(DecodeLines(bytes), parsed).Run();
+    const std::string text = DecodeText(bytes);
+    Parser(SplitLines(text), parsed).Run();
     hive = std::move(parsed);
     return true;
   } catch (const ParseFailure& failure) {

@@ -1,6 +1,7 @@
 #include "platform/registry/regfile/RegFileRegistryApi.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/registry/RegistryData.h"
@@ -25,7 +26,10 @@ struct RegFileRegistryApi::State {
   std::string lockFile;
   std::string folder;
   std::chrono::milliseconds lockWait;
-  HiveKey hive;                            // the file as last read, with the open batch applied
+  HiveKey hive;  // the file as last read, with the open batch applied
+  // The version of the file that reading was of (or that was written last); none when
+  // there was no file. The file is read again only once it has changed (see Refresh).
+  std::optional<RegFileStamp> stamp;
   std::map<std::uintptr_t, KeyPath> keys;  // open keys, by handle: the full path from the top
   std::uintptr_t lastHandle = 0;
 
@@ -44,13 +48,16 @@ struct RegFileRegistryApi::State {
     notice = std::move(text);
   }
 
-  // Reads and parses the file; a missing file is an empty hive. `locked`: the caller
-  // holds the lock already.
-  long Read(HiveKey& loaded, std::string& detail, bool locked) {
+  // Reads and parses the file; a missing file is an empty hive, of no version.
+  // `locked`: the caller holds the lock already.
+  long Read(HiveKey& loaded, std::optional<RegFileStamp>& version, std::string& detail,
+            bool locked) {
     std::string bytes;
-    switch (ReadRegFile(file, bytes, detail)) {
+    RegFileStamp read;
+    switch (ReadRegFile(file, bytes, read, detail)) {
       case ReadOutcome::Missing:
         loaded = HiveKey{};
+        version.reset();
         return kErrorSuccess;
       case ReadOutcome::Failed:
         return kErrorAccessDenied;
@@ -62,25 +69,29 @@ struct RegFileRegistryApi::State {
             detail);
         return kErrorAccessDenied;
       case ReadOutcome::TooLarge:
-        return Unreadable(loaded, detail, locked);
+        return Unreadable(loaded, version, detail, locked);
       case ReadOutcome::Read:
         break;
     }
     RegFileError error;
-    if (ParseRegFile(bytes, loaded, error)) return kErrorSuccess;
+    if (ParseRegFile(bytes, loaded, error)) {
+      version = read;
+      return kErrorSuccess;
+    }
     detail = file + ", line " + std::to_string(error.line) + ": " + error.what;
-    return Unreadable(loaded, detail, locked);
+    return Unreadable(loaded, version, detail, locked);
   }
 
   // A file that cannot be the settings file as it is: kept under a name of its own, and
   // the settings go on without it.
-  long Unreadable(HiveKey& loaded, std::string& detail, bool locked) {
+  long Unreadable(HiveKey& loaded, std::optional<RegFileStamp>& version, std::string& detail,
+                  bool locked) {
     if (!locked) {
       // Another copy may be replacing it this very moment: look again under the lock.
       RegFileLock moment;
       std::string why;
       if (!moment.Acquire(lockFile, lockWait, why)) return CannotSetAside(detail, why);
-      return Read(loaded, detail, true);
+      return Read(loaded, version, detail, true);
     }
     std::string kept;
     std::string why;
@@ -88,6 +99,7 @@ struct RegFileRegistryApi::State {
     notice = "The settings file could not be read; it has been kept as " + kept +
              ", and the settings start afresh.\n" + detail;
     loaded = HiveKey{};
+    version.reset();
     return kErrorSuccess;
   }
 
@@ -105,9 +117,13 @@ struct RegFileRegistryApi::State {
   // lets the lock go either way.
   long Commit(std::string& detail) {
     long result = kErrorSuccess;
-    if (!(hive == batchBase) && !ReplaceRegFile(file, FormatRegFile(hive), detail)) {
-      hive = std::move(batchBase);  // what the file still holds
-      result = kErrorAccessDenied;
+    if (!(hive == batchBase)) {
+      if (ReplaceRegFile(file, FormatRegFile(hive), detail)) {
+        NoteWritten();
+      } else {
+        hive = std::move(batchBase);  // what the file still holds
+        result = kErrorAccessDenied;
+      }
     }
     batchBase = HiveKey{};
     batchKey = 0;
@@ -115,17 +131,41 @@ struct RegFileRegistryApi::State {
     return result;
   }
 
+  // The version just written, while the lock still keeps every other writer out.
+  void NoteWritten() {
+    RegFileStamp written;
+    if (StampRegFile(file, written)) {
+      stamp = written;
+    } else {
+      stamp.reset();
+    }
+  }
+
+  // Brings `hive` to the file as it now is: the reading before stands when no other
+  // program has replaced or changed the file since, so a start reads the file once and
+  // a close, when nothing else wrote it meanwhile, not at all. `locked`: as for Read.
+  long Refresh(std::string& detail, bool locked) {
+    RegFileStamp now;
+    if (stamp && StampRegFile(file, now) && now == *stamp) return kErrorSuccess;
+    HiveKey loaded;
+    std::optional<RegFileStamp> version;
+    if (const long result = Read(loaded, version, detail, locked); result != kErrorSuccess) {
+      return result;
+    }
+    hive = std::move(loaded);
+    stamp = version;
+    return kErrorSuccess;
+  }
+
   // Starts a batch for `key`: the lock, and the file as it now is.
   long BeginBatch(std::uintptr_t key, std::string& detail) {
     if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
     if (!lock.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    HiveKey current;
-    if (const long result = Read(current, detail, true); result != kErrorSuccess) {
+    if (const long result = Refresh(detail, true); result != kErrorSuccess) {
       lock.Release();
       return result;
     }
-    batchBase = current;
-    hive = std::move(current);
+    batchBase = hive;
     batchKey = key;
     return kErrorSuccess;
   }
@@ -163,14 +203,10 @@ struct RegFileRegistryApi::State {
     for (const auto& part : full) {
       if (!FitsTheFile(part)) return kErrorInvalidParameter;
     }
-    HiveKey loaded;
-    if (const long result = Read(loaded, detail, false); result != kErrorSuccess) return result;
-    if (FindKey(loaded, full) != nullptr) {
-      hive = std::move(loaded);
-    } else if (!create) {
-      return kErrorFileNotFound;
-    } else if (const long result = CreateInFile(full, detail); result != kErrorSuccess) {
-      return result;
+    if (const long result = Refresh(detail, false); result != kErrorSuccess) return result;
+    if (FindKey(hive, full) == nullptr) {
+      if (!create) return kErrorFileNotFound;
+      if (const long result = CreateInFile(full, detail); result != kErrorSuccess) return result;
     }
     key = Register(std::move(full));
     return kErrorSuccess;
@@ -181,13 +217,13 @@ struct RegFileRegistryApi::State {
     if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
     RegFileLock moment;
     if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    HiveKey updated;
-    if (const long result = Read(updated, detail, true); result != kErrorSuccess) return result;
-    if (FindKey(updated, full) == nullptr) {
-      ::CreateKey(updated, full);
-      if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
-    }
+    if (const long result = Refresh(detail, true); result != kErrorSuccess) return result;
+    if (FindKey(hive, full) != nullptr) return kErrorSuccess;
+    HiveKey updated = hive;
+    ::CreateKey(updated, full);
+    if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
     hive = std::move(updated);
+    NoteWritten();
     return kErrorSuccess;
   }
 };

@@ -2,7 +2,10 @@
 // RegistryApi over a file of our own (Linux): a .reg text file holding the user's keys.
 //
 // Reading needs no lock: opening a key reads the file, and the values read come from
-// that reading; the file is only ever replaced whole, by rename.
+// that reading; the file is only ever replaced whole, by rename. A file that has not
+// changed since it was last read or written here (the same inode, size and times) is not
+// read again: a start reads it once, and a close only when another program wrote it
+// meanwhile.
 //
 // Writing goes in batches, one per open key. The key's first value set takes the lock
 // (a lock file beside the settings file, shared with every running copy), re-reads the

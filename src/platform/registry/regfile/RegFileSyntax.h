@@ -6,6 +6,10 @@
 #include <string_view>
 
 inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00";
+// The file opens with it: UTF-16LE, as the registry editor writes its exports (and the
+// only form of a version-5 file it imports with every letter intact).
+inline constexpr std::string_view kUtf16ByteOrderMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view TrimLeft(std::string_view text);   // spaces and tabs
 std::string_view TrimRight(std::string_view text);  // spaces and tabs

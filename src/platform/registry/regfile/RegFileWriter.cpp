@@ -77,7 +77,7 @@ void AppendValue(std::string& out, const HiveValue& value) {
 }
 
 void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
-  for (const auto& subkey : key.subkeys) {
+  for (const auto& subkey : key.Subkeys()) {
     path.push_back(subkey.name);
     if (subkey.listed) {
       out += kLineEnd;
@@ -86,20 +86,43 @@ void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
       out += !path.front().empty() && path.front().front() == '-' ? "[\\" : "[";
       out += JoinKeyPath(path) + ']';
       out += kLineEnd;
-      for (const auto& value : subkey.values) AppendValue(out, value);
+      for (const auto& value : subkey.Values()) AppendValue(out, value);
     }
     AppendKeys(out, subkey, path);
     path.pop_back();
   }
 }
 
+// The text in UTF-16LE after its mark. ASCII, nearly all of a .reg file, goes across
+// byte by byte; each run of other characters through the converter (no UTF-8 sequence
+// holds an ASCII byte, so the runs split none). The text is well-formed throughout:
+// names are kept so, and a string that is not goes out as hex bytes.
+std::string InFileEncoding(std::string_view text) {
+  std::string out(kUtf16ByteOrderMark);
+  out.reserve(out.size() + 2 * text.size());
+  std::string units;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      out += text[pos++];
+      out += '\0';
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    Utf8ToUtf16Le(text.substr(pos, end - pos), units, IllFormed::Replace);
+    out += units;
+    pos = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FormatRegFile(const HiveKey& hive) {
-  std::string out(kRegFileHeader);
-  out += kLineEnd;
+  std::string text(kRegFileHeader);
+  text += kLineEnd;
   KeyPath path;
-  AppendKeys(out, hive, path);
-  out += kLineEnd;
-  return out;
+  AppendKeys(text, hive, path);
+  text += kLineEnd;
+  return InFileEncoding(text);
 }

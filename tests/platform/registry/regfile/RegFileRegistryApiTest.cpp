@@ -20,10 +20,12 @@
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFilePath.h"
 #include "platform/registry/regfile/RegFileRegistryApi.h"
+#include "platform/registry/regfile/RegFileText.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+using registry_tests::WrittenText;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -133,7 +135,7 @@ TEST_F(RegFileFixture, EveryTypeSurvivesTheFile) {
     EXPECT_EQ(type, p.type);
     EXPECT_EQ(data, p.data);
   }
-  const std::string text = ReadBytes(file_);
+  const std::string text = WrittenText(ReadBytes(file_));
   EXPECT_NE(text.find("\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\n\"Main\"=\"Министерство образования\"\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n\"sex-student\"=dword:ffffffff\r\n"), std::string::npos);
@@ -144,7 +146,8 @@ TEST_F(RegFileFixture, OpeningCreatesTheKeyInTheFileEmpty) {
   RegFileRegistryApi api(file_);
   TRegistry reg(api);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
-  EXPECT_EQ(ReadBytes(file_), kHeader + "\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n\r\n"s);
+  EXPECT_EQ(WrittenText(ReadBytes(file_)),
+            kHeader + "\r\n[HKEY_CURRENT_USER\\software\\Zorbal]\r\n\r\n"s);
   EXPECT_EQ(Mode(file_), 0600u);
   EXPECT_EQ(Mode(folder_), 0700u);
   EXPECT_EQ(Mode(dir_.file("config")), 0700u);
@@ -202,7 +205,7 @@ TEST_F(RegFileFixture, AnotherProgramsFileIsReadAndKeptWhole) {
             {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"})
       .SetValue("margin_top", kRegSz, "0\0\0\0"s);
   EXPECT_EQ(ParseFile(file_), expected);
-  const std::string text = ReadBytes(file_);
+  const std::string text = WrittenText(ReadBytes(file_));
   // Each key keeps the case it first had in the file: "Software" came first.
   EXPECT_NE(text.find("\r\n[HKEY_CURRENT_USER\\Software\\ZORBAL]\r\n@=\"default value\"\r\n"
                       "\"MAIN\"=\"new heading\"\r\n"),
@@ -268,7 +271,7 @@ TEST_F(RegFileFixture, ACorruptFileIsKeptAsideAndTheSettingsStartAfreshWithOneNo
   const HiveKey hive = ParseFile(file_);
   const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
-  EXPECT_EQ(zorbal->values.size(), 1u);
+  EXPECT_EQ(zorbal->Values().size(), 1u);
 }
 
 TEST_F(RegFileFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
@@ -440,7 +443,7 @@ TEST_F(RegFileFixture, AKeysWritesReachTheFileOnceAtItsClose) {
   const HiveKey hive = ParseFile(file_);
   const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
-  EXPECT_EQ(zorbal->values.size(), 2u);
+  EXPECT_EQ(zorbal->Values().size(), 2u);
   // Opening the next key ends the batch as well, and a relative path still finds its parent.
   ASSERT_TRUE(reg.OpenKey("software", true));
   reg.WriteString("in software", "x");
@@ -468,7 +471,7 @@ TEST_F(RegFileFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteString("Main", "stored");
     reg.CloseKey();
-    EXPECT_NE(ReadBytes(file).find("\"Main\"=\"stored\""), std::string::npos);
+    EXPECT_NE(WrittenText(ReadBytes(file)).find("\"Main\"=\"stored\""), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::symlink_status(file + ".tmp")));
   }
 }
@@ -517,6 +520,28 @@ TEST_F(RegFileFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
     EXPECT_EQ(fs::symlink_status(file).type(), status);
     EXPECT_TRUE(KeptAside(folder).empty());
   }
+}
+
+// An earlier version's UTF-8 file within the limit takes twice the room as UTF-16: a
+// file over the limit would be set aside unread at the next start, so it is never written
+// and the file read stays as it is.
+TEST_F(RegFileFixture, SettingsThatWouldOutgrowTheLimitAreNotWritten) {
+  fs::create_directories(folder_);
+  const std::string big = kHeader + "\r\n[HKEY_CURRENT_USER\\Software\\Big]\r\n\"text\"=\""s +
+                          std::string(9u << 20, 'x') + "\"\r\n";
+  WriteBytes(file_, big);
+  RegFileRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey("Software\\Big", false));
+  reg.WriteString("other", "x");
+  const std::string raised = Raised([&] { reg.CloseKey(); });
+  EXPECT_TRUE(
+      std::regex_match(raised, std::regex("Failed to set data for 'other'\n.*: the "
+                                          "settings would take 1[89]\\d{6} bytes, "
+                                          "more than a settings file may hold \\(16 MiB\\)")))
+      << raised;
+  EXPECT_EQ(raised.find("\n" + file_ + ": "), FirstLine(raised).size());
+  EXPECT_EQ(ReadBytes(file_), big);
 }
 
 TEST_F(RegFileFixture, AFileTooLargeForSettingsIsKeptAsideUnread) {
@@ -602,7 +627,7 @@ TEST_F(RegFileFixture, ALinkedSettingsFileStaysALink) {
   reg.WriteString("Main", "x");
   reg.CloseKey();
   EXPECT_TRUE(fs::is_symlink(file_));
-  EXPECT_NE(ReadBytes(target).find("\"Main\"=\"x\""), std::string::npos);
+  EXPECT_NE(WrittenText(ReadBytes(target)).find("\"Main\"=\"x\""), std::string::npos);
 }
 
 // ---- where the settings file lives --------------------------------------------------

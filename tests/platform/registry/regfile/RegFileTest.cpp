@@ -7,8 +7,10 @@
 #include "platform/registry/CaseName.h"
 #include "platform/registry/RegistryApi.h"
 #include "platform/registry/regfile/RegFile.h"
+#include "platform/registry/regfile/RegFileText.h"
 
 using namespace std::string_literals;
+using registry_tests::AsWritten;
 
 namespace {
 
@@ -228,7 +230,9 @@ TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
       "\r\n"
       "[HKEY_CURRENT_USER\\software\\Zorbal\\Empty]\r\n"
       "\r\n";
-  EXPECT_EQ(FormatRegFile(hive), expected);
+  EXPECT_EQ(FormatRegFile(hive), AsWritten(expected));
+  EXPECT_EQ(Parse(AsWritten(expected)), hive);
+  // As earlier versions wrote it, in UTF-8, it reads the same.
   EXPECT_EQ(Parse(expected), hive);
 }
 
@@ -239,8 +243,9 @@ TEST(RegFileTest, KeysThatOnlyHoldOthersGetNoSectionOfTheirOwn) {
       "[HKEY_CURRENT_USER\\c\\d]\r\n\r\n"
       "[-HKEY_CURRENT_USER\\c\\d]\r\n";
   const HiveKey hive = Parse(text);
-  EXPECT_EQ(FormatRegFile(hive),
-            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a\\b]\r\n\r\n");
+  EXPECT_EQ(
+      FormatRegFile(hive),
+      AsWritten("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a\\b]\r\n\r\n"));
   EXPECT_EQ(FindKey(hive, {"HKEY_CURRENT_USER", "c"}), nullptr);
 }
 
@@ -250,7 +255,7 @@ TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
   const HiveKey hive = Parse("Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n");
   ASSERT_NE(FindKey(hive, {"-ROOT", "a"}), nullptr);
   const std::string written = FormatRegFile(hive);
-  EXPECT_EQ(written, "Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n\r\n");
+  EXPECT_EQ(written, AsWritten("Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n\r\n"));
   EXPECT_EQ(Parse(written), hive);
 }
 

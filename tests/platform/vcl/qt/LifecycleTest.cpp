@@ -12,6 +12,7 @@
 #include "StartedWindow.h"
 #include "platform/registry/regfile/RegFileRegistryApi.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Utf16.h"
 #include "support/RefusingRegistry.h"
 
 namespace {
@@ -112,8 +113,11 @@ class LifecycleTest : public QObject {
 
     QVERIFY(!deadline.Passed());
     QVERIFY(!window.isVisible());
+    // In the file's own encoding, UTF-16LE.
     const std::string saved = testing_support::ReadBytes(started.Folders().SettingsFile());
-    QVERIFY(saved.find("Министерство образования") != std::string::npos);
+    std::string typed;
+    QVERIFY(Utf8ToUtf16Le("Министерство образования", typed, IllFormed::Fail));
+    QVERIFY(saved.find(typed) != std::string::npos);
   }
 
   void aSettingsFileThatCannotBeWrittenKeepsTheWindowOpen() {
