@@ -4,7 +4,9 @@
 // objects or JSON Lines give one file a record, named by the pattern OUT (OutputPattern.h).
 // A record that cannot be used is reported and skipped; the others are written.
 // With --pdf, or an output name that ends in ".pdf", each file is the page's print-ready
-// PDF instead (one A4 page, by a headless Chromium-family browser).
+// PDF instead (one A4 page, by a headless Chromium-family browser). With --docx, or an
+// output name that ends in ".docx", each is the page as a Word document; a batch with such
+// a name and no placeholder gives one Word document with a page for each record.
 //
 // Exit codes: 0 done; 1 an output could not be written; 2 bad usage or input (for a
 // batch: a record was refused). Every message starts with the program's name.
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docx/DocxWriter.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
@@ -47,14 +50,16 @@ constexpr const char* kProgram = "zorbal-render";
 constexpr int kOutputFailed = 1;
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
-    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf] (see --help)";
+    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf | --docx] (see --help)";
 constexpr const char* kHelp =
-    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf]\n"
+    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf | --docx]\n"
     "       zorbal-render --version | --help\n"
     "FIELDS is one JSON object of fields, an array of them, or JSON Lines; - or nothing\n"
     "is standard input. OUT is the file (- for standard output, the default); for many\n"
     "records a pattern such as 'pages/{Performer}.html' ({#}: the record's number).\n"
     "--pdf, or an OUT ending in .pdf, writes the print-ready PDF (one A4 page) instead.\n"
+    "--docx, or an OUT ending in .docx, writes a Word document; many records and an OUT\n"
+    "ending in .docx with no placeholder give one document with a page for each.\n"
     "See zorbal-render(1).";
 
 // A failure that ends the run: what to print and the exit code.
@@ -67,6 +72,7 @@ struct Arguments {
   std::string input = "-";
   std::string output = "-";
   bool pdf = false;
+  bool docx = false;
 };
 
 Arguments ParseArguments(int argc, char** argv) {
@@ -80,6 +86,8 @@ Arguments ParseArguments(int argc, char** argv) {
       haveOutput = true;
     } else if (argument == "--pdf") {
       arguments.pdf = true;
+    } else if (argument == "--docx") {
+      arguments.docx = true;
     } else if (argument == "-h" || argument == "--help") {
       throw Stop{0, kHelp};
     } else if (argument == "--version") {
@@ -94,6 +102,7 @@ Arguments ParseArguments(int argc, char** argv) {
   }
   // A PDF is a file of its own: it never goes to standard output.
   if (arguments.pdf && arguments.output == "-") throw Stop{kBadInput, kUsage};
+  if (arguments.pdf && arguments.docx) throw Stop{kBadInput, kUsage};
   return arguments;
 }
 
@@ -150,10 +159,31 @@ void WritePdfFile(const TTitlePageFields& fields, const std::string& target) {
   }
 }
 
+// The Word document of `pages` at `target` ("-": standard output).
+void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string& target) {
+  if (target == "-") {
+    const std::string bytes = DocxBytes(pages, std::chrono::system_clock::now());
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+      throw Stop{kOutputFailed, std::string("standard output: ") + std::strerror(errno)};
+    }
+    return;
+  }
+  try {
+    WriteDocx(pages, target);
+  } catch (const Exception& e) {
+    throw Stop{kOutputFailed, target + ": " + e.Message()};
+  }
+}
+
 // The output step: one page to one target. "-" is standard output; a PDF (asked for, or
 // named so) is printed by the browser; any other name is written by the program's own
 // text file, with its bytes and its failures.
-void WritePage(const TTitlePageFields& fields, const std::string& target, bool pdf) {
+void WritePage(const TTitlePageFields& fields, const std::string& target, bool pdf, bool docx) {
+  if (docx || (target != "-" && IsDocxName(target))) {
+    WriteDocxFile({fields}, target);
+    return;
+  }
   if (target != "-" && (pdf || IsPdfName(target))) {
     WritePdfFile(fields, target);
     return;
@@ -180,7 +210,7 @@ void Report(const std::string& message) {
 
 // One object: one page, and any problem ends the run.
 int RenderOne(const std::string& name, std::string& input, std::string_view text,
-              const render::OutputPattern& output, bool pdf) {
+              const render::OutputPattern& output, bool pdf, bool docx) {
   TTitlePageFields fields;
   try {
     fields = render::ReadFields(text);
@@ -191,13 +221,55 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   }
   // The fields own their text now: the input goes before the page is written.
   std::string().swap(input);
-  WritePage(fields, output.NameFor(fields, 1), pdf);
+  WritePage(fields, output.NameFor(fields, 1), pdf, docx);
+  return 0;
+}
+
+// Many records into one Word document, a page each, in order. The document stands for
+// the whole group, so it is written only when every record can be used: a group printed
+// from it never lacks a student unnoticed. Each record that cannot is reported.
+int RenderGroup(const std::string& name, std::string_view text, render::InputShape shape,
+                const std::string& target) {
+  std::vector<TTitlePageFields> pages;
+  bool refused = false;
+  std::size_t number = 0;
+  Positions positions(text);
+  const auto record = [&](std::size_t offset, std::string_view recordText) {
+    ++number;
+    const std::string where = name + ": record " + std::to_string(number) + " (line " +
+                              std::to_string(positions.At(offset).first) + ")";
+    try {
+      pages.push_back(render::ReadFields(recordText));
+      return;
+    } catch (const render::MalformedJson& e) {
+      Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
+    } catch (const render::BadFields& e) {
+      Report(where + ": " + e.message);
+    }
+    refused = true;
+  };
+  try {
+    if (shape == render::InputShape::Array) {
+      render::ForEachElement(text, record);
+    } else {
+      render::ForEachLine(text, record);
+    }
+  } catch (const render::MalformedJson& e) {
+    throw Stop{kBadInput, name + ": malformed JSON at " + Positions(text).Describe(e.offset)};
+  }
+  if (refused) throw Stop{kBadInput, name + ": " + target + " not written"};
+  if (number == 0) throw Stop{kBadInput, name + ": no records, " + target + " not written"};
+  WriteDocxFile(pages, target);
   return 0;
 }
 
 // Many records: each is written or reported on its own.
 int RenderBatch(const std::string& name, std::string_view text, render::InputShape shape,
-                const render::OutputPattern& output, const std::string& pattern, bool pdf) {
+                const render::OutputPattern& output, const std::string& pattern, bool pdf,
+                bool docx) {
+  if (pattern != "-" && !output.HasPlaceholder() && (docx || IsDocxName(pattern))) {
+    return RenderGroup(name, text, shape, output.NameFor({}, 1));
+  }
   if (pattern == "-" || !output.HasPlaceholder()) {
     throw Stop{kBadInput, name +
                               ": many records give one file each: -o needs a name pattern "
@@ -219,7 +291,7 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
         throw render::BadFields{"its output name \"" + target + "\" is record " +
                                 std::to_string(earlier->second) + "'s"};
       }
-      WritePage(fields, target, pdf);
+      WritePage(fields, target, pdf, docx);
     } catch (const render::MalformedJson& e) {
       Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
       status = std::max(status, kBadInput);
@@ -258,9 +330,10 @@ int Run(int argc, char** argv) {
     const std::string_view text = render::JsonText(input, name);
     const render::InputShape shape = render::ShapeOf(text);
     if (shape == render::InputShape::Object) {
-      return RenderOne(name, input, text, *output, arguments.pdf);
+      return RenderOne(name, input, text, *output, arguments.pdf, arguments.docx);
     }
-    return RenderBatch(name, text, shape, *output, arguments.output, arguments.pdf);
+    return RenderBatch(name, text, shape, *output, arguments.output, arguments.pdf,
+                       arguments.docx);
   } catch (const render::InputError& e) {
     throw Stop{kBadInput, e.message};
   }
