@@ -13,7 +13,9 @@
 // Where the page's line is tighter (14 pt text on 14 pt lines), the space before makes up
 // for it, so each paragraph's first line still stands where the browser puts it; only
 // lines that follow one another with no gap at all (the three role lines, lines wrapped
-// inside one paragraph) come out up to 2.1 pt lower each.
+// inside one paragraph) come out 2.1 pt further apart each. The role lines are raised by
+// half of what their run grows, so the middle one stands where the browser has it and the
+// others at most 2.1 pt from their places.
 
 #include "docx/PageLayout.h"
 
@@ -33,9 +35,8 @@ constexpr double kDescent = 443.0 / 2048;
 constexpr double kSingleLine = 1.15;
 
 constexpr double kTwipsPerPoint = 20;
-// The role block starts at 60 % of the cell's 18.5 cm width.
-constexpr double kRoleIndentMm = 0.6 * 185;
-constexpr double kTwipsPerMm = 1440 / 25.4;
+// The role block starts at 60 % of the cell's width, the text area's.
+constexpr double kRoleIndent = 0.6 * (kPageWidth - kMarginLeft - kMarginRight);
 
 // One block of the page as the browser lays it out, in points.
 struct Block {
@@ -115,7 +116,7 @@ Page BrowserPage(const TTitlePageFields& f) {
   }
   page.Spacer();
   page.Spacer();
-  const int indent = static_cast<int>(std::lround(kRoleIndentMm * kTwipsPerMm));
+  const int indent = static_cast<int>(std::lround(kRoleIndent));
   const auto role = [&](const std::string& label, const std::string& name) {
     // The label and the name stand on two lines of the HTML; the browser shows the line
     // end between them as one blank, and nothing for a part that is empty.
@@ -148,6 +149,10 @@ std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
   double pendingMargin = 0;  // the largest margin since the last block that showed
   bool first = true;
   const Page page = BrowserPage(fields);
+  // The role lines that show, which follow one another without a gap.
+  const auto gapless = [](const Block& block) { return block.margin == 0 && !block.text.empty(); };
+  const auto roleLines = std::count_if(page.Blocks().begin(), page.Blocks().end(), gapless);
+  bool roleRun = false;
   for (const Block& block : page.Blocks()) {
     if (block.text.empty() && !block.spacer) {
       pendingMargin = std::max(pendingMargin, block.margin);
@@ -166,6 +171,10 @@ std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
       const double browserBaseline = (block.cssLine - face) / 2 + kAscent * block.size;
       const double wordBaseline = wordLine * kAscent / (kAscent + kDescent);
       wordTop = browserTop + browserBaseline - wordBaseline;
+      if (gapless(block) && !roleRun) {
+        wordTop -= static_cast<double>(roleLines - 1) * (wordLine - block.cssLine) / 2;
+        roleRun = true;
+      }
     }
     const int before =
         std::max(0, static_cast<int>(std::lround((wordTop - wordBottom) * kTwipsPerPoint)));

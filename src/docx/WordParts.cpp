@@ -17,25 +17,21 @@ constexpr const char* kXmlDeclaration =
 constexpr const char* kWordNamespace =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
-// The sheet and the frame as the browser prints the HTML page, in twips: an A4 sheet; the
-// frame's 1 pt line with its outer edge 20 mm from the left, 5 mm from the top and the
-// right, 10 mm from the bottom (282 mm tall); the text 0.5 cm below the frame's top.
-// Word draws a page border outside the text area, `space` points from it, so the text
-// area is the frame's inside (less the room kTopSlack above the first line).
-//   20 mm = 1134, 5 mm = 283, 10 mm = 567; 1 pt = 20.
-constexpr const char* kSection =
-    "<w:sectPr>"
-    "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-    "<w:pgMar w:top=\"487\" w:right=\"303\" w:bottom=\"587\" w:left=\"1154\" w:header=\"0\" "
-    "w:footer=\"0\" w:gutter=\"0\"/>"
-    "<w:pgBorders w:offsetFrom=\"text\">"
-    "<w:top w:val=\"single\" w:sz=\"8\" w:space=\"9\" w:color=\"000000\"/>"
-    "<w:left w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
-    "<w:bottom w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
-    "<w:right w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
-    "</w:pgBorders>"
-    "</w:sectPr>";
-static_assert(kTopSlack == 100, "the section's top margin and border space are worked out for it");
+// The sheet and the frame (PageLayout.h): a 1 pt black page border around the text area.
+std::string Section() {
+  const auto twips = [](int value) { return "\"" + std::to_string(value) + "\""; };
+  return "<w:sectPr><w:pgSz w:w=" + twips(kPageWidth) + " w:h=" + twips(kPageHeight) +
+         "/><w:pgMar w:top=" + twips(kMarginTop) + " w:right=" + twips(kMarginRight) +
+         " w:bottom=" + twips(kMarginBottom) + " w:left=" + twips(kMarginLeft) +
+         " w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/>"
+         "<w:pgBorders w:offsetFrom=\"text\">"
+         "<w:top w:val=\"single\" w:sz=\"8\" w:space=" + twips(kBorderSpaceTop) +
+         " w:color=\"000000\"/>"
+         "<w:left w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
+         "<w:bottom w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
+         "<w:right w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
+         "</w:pgBorders></w:sectPr>";
+}
 
 void AppendParagraph(std::string& out, const WordParagraph& p) {
   std::string run;
@@ -73,7 +69,7 @@ std::string DocumentPart(const std::vector<TTitlePageFields>& pages) {
     for (const WordParagraph& paragraph : paragraphs) AppendParagraph(out, paragraph);
     firstPage = false;
   }
-  out += kSection;
+  out += Section();
   out += "</w:body></w:document>";
   return out;
 }

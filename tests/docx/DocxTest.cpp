@@ -35,12 +35,22 @@ std::chrono::system_clock::time_point GoldenTime() {
 
 const fs::path kData = ZORBAL_DOCX_DATA;
 
+// Where two texts first differ, with a little of each from there: a part is too long to
+// be shown whole.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  if (at == a.size() && at == b.size()) return "";
+  return "at byte " + std::to_string(at) + ": \"" + a.substr(at, 80) + "\" against \"" +
+         b.substr(at, 80) + "\"";
+}
+
 TEST(DocxParts, TheTypicalPageIsTheseSevenPartsByteForByte) {
   const auto entries = ReadZip(DocxBytes({TypicalFields()}, GoldenTime()));
   std::vector<std::string> names;
   for (const auto& [name, content] : entries) {
     names.push_back(name);
-    EXPECT_EQ(content, ReadBytes(kData / "typical" / fs::path(name))) << name;
+    EXPECT_EQ(FirstDifference(content, ReadBytes(kData / "typical" / fs::path(name))), "") << name;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels",
                                               "docProps/core.xml", "word/_rels/document.xml.rels",
