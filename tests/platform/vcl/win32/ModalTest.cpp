@@ -170,7 +170,7 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
                      },
                  });
 
-  EXPECT_EQ(types, L"HTML документ\nPDF документ (A4, для печати)\n");
+  EXPECT_EQ(types, L"HTML документ\nPDF документ (A4, для печати)\nДокумент Word\n");
   EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
   const auto pdf = folder_.path() / L"копия.pdf";
   std::string present;
@@ -180,6 +180,44 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(ReadBytes(records.path() / "record.txt.page").find("@page{size:A4;margin:0}"),
             ReadBytes(folder_.path() / "temp.html").find("<style>") + 7);
+}
+
+// Presses Create and Save; in the dialog picks file type `type` (0 is the first) as the
+// list tells its dialog of a pick, and confirms `name`.
+std::vector<Step> SaveAs(TestPlatform& platform, int type, const std::wstring& name) {
+  return {
+      [] {
+        SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
+        SendMessageW(WindowOf(Form1->Button3), BM_CLICK, 0, 0);
+        SendMessageW(WindowOf(Form1->Button4), BM_CLICK, 0, 0);
+      },
+      [&platform, type, name] {
+        const HWND dialog = FindOwnedDialog(platform.ApplicationHandle());
+        ASSERT_NE(dialog, nullptr);
+        const HWND list = GetDlgItem(dialog, cmb1);
+        ASSERT_NE(list, nullptr);
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+        for (const int code : {CBN_SELENDOK, CBN_SELCHANGE}) {
+          SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(code)),
+                       reinterpret_cast<LPARAM>(list));
+        }
+        SetWindowTextW(FileNameBox(dialog), name.c_str());
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      },
+  };
+}
+
+// The third type with a name typed without an extension: the name gets ".docx" and the
+// Word document is written; on the HTML type a name typed with ".DOCX" asks for it too.
+TEST_F(ModalTest, TheWordTypeOrATypedDocxNameWritesTheWordDocument) {
+  PlayWithProgram(platform_, SaveAs(platform_, 2, (folder_.path() / L"копия").wstring()));
+  PlayWithProgram(platform_, SaveAs(platform_, 0, (folder_.path() / L"вторая.DOCX").wstring()));
+  EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
+  for (const wchar_t* name : {L"копия.docx", L"вторая.DOCX"}) {
+    const auto docx = folder_.path() / name;
+    ASSERT_TRUE(fs::exists(docx)) << Narrow(name);
+    EXPECT_EQ(ReadBytes(docx).rfind("PK\x03\x04", 0), 0u) << Narrow(name);
+  }
 }
 
 TEST_F(ModalTest, CancellingTheSaveDialogWritesNothing) {
