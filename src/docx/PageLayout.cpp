@@ -40,11 +40,11 @@ constexpr double kRoleIndent = 0.6 * (kPageWidth - kMarginLeft - kMarginRight);
 
 // One block of the page as the browser lays it out, in points.
 struct Block {
-  std::string text{};      // empty: the block shows nothing (a collapsed block)
-  bool spacer = false;     // a "<p>&nbsp;": shows nothing but keeps its line
-  double size = 14;        // font size
-  double margin = 0;       // above and below
-  double cssLine = 0;      // the browser's line height
+  std::string text{};   // empty: the block shows nothing (a collapsed block)
+  bool spacer = false;  // a "<p>&nbsp;": shows nothing but keeps its line
+  double size = 14;     // font size
+  double margin = 0;    // above and below
+  double cssLine = 0;   // the browser's line height
   bool bold = false;
   bool italic = false;
   Align align = Align::Center;
@@ -71,9 +71,9 @@ bool ShowsNothing(std::string_view text) {
 // character Word does not keep in a run.
 std::string AsShown(std::string_view text) {
   std::string shown(text);
-  std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\t' || c == '\n' ||
-                                                                   c == '\r' || c == '\f'; },
-                  ' ');
+  std::replace_if(
+      shown.begin(), shown.end(),
+      [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\f'; }, ' ');
   return shown;
 }
 
@@ -81,7 +81,8 @@ class Page {
  public:
   void Empty(double margin) { blocks_.push_back({.margin = margin}); }
   void Spacer() {
-    blocks_.push_back({.spacer = true, .margin = kParagraphMargin, .cssLine = 14, .align = Align::Left});
+    blocks_.push_back(
+        {.spacer = true, .margin = kParagraphMargin, .cssLine = 14, .align = Align::Left});
   }
   void Heading(const std::string& text) {
     Empty(kParagraphMargin);  // the "<p>" that "<h2>" closes at once
@@ -165,8 +166,8 @@ std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
     if (!block.spacer) {
       // The same baseline: the browser centres the face in its line; Word splits the
       // line in the face's proportion of ascent to descent.
-      wordLine = std::max(block.cssLine, std::round(block.size * kSingleLine * kTwipsPerPoint) /
-                                             kTwipsPerPoint);
+      wordLine = std::max(block.cssLine,
+                          std::round(block.size * kSingleLine * kTwipsPerPoint) / kTwipsPerPoint);
       const double face = (kAscent + kDescent) * block.size;
       const double browserBaseline = (block.cssLine - face) / 2 + kAscent * block.size;
       const double wordBaseline = wordLine * kAscent / (kAscent + kDescent);

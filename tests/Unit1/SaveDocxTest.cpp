@@ -23,7 +23,7 @@ constexpr int kDocxType = 3;
 
 class SaveDocx : public Form1Window {
  protected:
-  fs::path Work() const { return folder.path() / "temp.html"; }
+  fs::path Work() const { return testing_support::PathOf(folder.file("temp.html")); }
 
   // The typical page (support/TypicalFields.h), typed and picked as the user would.
   void EnterTypicalFields() {
@@ -69,7 +69,7 @@ TEST_F(SaveDocx, TheWordTypeWritesThePageOfTheLastCreateAsTheLibraryDoesOnEither
   const std::string document = ReadBytes(Work());
   // Edited after the Create: the Word document is still the page the working file holds.
   ASSERT_TRUE(User(*Form1->Edit7).Type("Изменено после"));
-  const fs::path target = folder.path() / "отчёт.docx";
+  const fs::path target = testing_support::PathOf(folder.file("отчёт.docx"));
   Save(target, kDocxType);
 
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
@@ -90,7 +90,7 @@ TEST_F(SaveDocx, TheWordTypeWritesThePageOfTheLastCreateAsTheLibraryDoesOnEither
 }
 
 TEST_F(SaveDocx, ANameEndingInDocxAsksForTheWordDocumentWhateverTheType) {
-  const fs::path target = folder.path() / "Отчёт.DOCX";
+  const fs::path target = testing_support::PathOf(folder.file("Отчёт.DOCX"));
   CreateThenSave(target, kHtmlType);
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(ReadBytes(target).rfind("PK\x03\x04", 0), 0u);
@@ -100,7 +100,7 @@ TEST_F(SaveDocx, ANameEndingInDocxAsksForTheWordDocumentWhateverTheType) {
 TEST_F(SaveDocx, AReadOnlyTargetIsDeniedAndKeepsItsContent) {
   if (testing_support::PermissionsIgnored(folder.path()))
     GTEST_SKIP() << "permissions do not bind this user";
-  const fs::path target = folder.path() / "отчёт.docx";
+  const fs::path target = testing_support::PathOf(folder.file("отчёт.docx"));
   WriteBytes(target, "an older document");
   testing_support::SetReadOnly(target, true);
   CreateThenSave(target, kDocxType);
@@ -110,7 +110,7 @@ TEST_F(SaveDocx, AReadOnlyTargetIsDeniedAndKeepsItsContent) {
 }
 
 TEST_F(SaveDocx, AFolderThatHasGoneIsAnInvalidFilename) {
-  CreateThenSave(folder.path() / "нет" / "отчёт.docx", kDocxType);
+  CreateThenSave(testing_support::PathOf(folder.file("нет/отчёт.docx")), kDocxType);
   EXPECT_EQ(Errors(), std::vector<std::string>{"Invalid filename."});
 }
 

@@ -52,10 +52,10 @@ TEST(DocxParts, TheTypicalPageIsTheseSevenPartsByteForByte) {
     names.push_back(name);
     EXPECT_EQ(FirstDifference(content, ReadBytes(kData / "typical" / fs::path(name))), "") << name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels",
-                                              "docProps/core.xml", "word/_rels/document.xml.rels",
-                                              "word/document.xml", "word/styles.xml",
-                                              "word/settings.xml"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "docProps/core.xml",
+                                      "word/_rels/document.xml.rels", "word/document.xml",
+                                      "word/styles.xml", "word/settings.xml"}));
 }
 
 TEST(DocxParts, AGroupIsEachRecordsOwnBodyInOrderEachAfterTheFirstOnANewPage) {
@@ -106,17 +106,31 @@ TEST_P(XmlTextCases, AreEscapedAndKeptOrDropped) {
   EXPECT_EQ(out, GetParam().xml);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, XmlTextCases,
-    testing::Values(
-        XmlCase{"Markup", "<b>a & b</b> \"c\" 'd'", "&lt;b&gt;a &amp; b&lt;/b&gt; &quot;c&quot; 'd'"},
-        XmlCase{"BeyondWindows1251", "Σ ∫ ≈ ✓ € 😀 中文 Łódź", "Σ ∫ ≈ ✓ € 😀 中文 Łódź"},
-        XmlCase{"ControlsXmlCannotHold", std::string("a\x01" "b\x1F" "c\x7F" "d\0e", 9),
-                "abc\x7F" "de"},
-        XmlCase{"NoncharactersXmlCannotHold", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c", "abc"},
-        XmlCase{"TabAndLineEndsKept", "a\tb\r\nc", "a\tb\r\nc"},
-        XmlCase{"IllFormedUtf8", "a\xFF" "b\xD0", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, XmlTextCases,
+                         testing::Values(XmlCase{"Markup", "<b>a & b</b> \"c\" 'd'",
+                                                 "&lt;b&gt;a &amp; b&lt;/b&gt; &quot;c&quot; 'd'"},
+                                         XmlCase{"BeyondWindows1251", "Σ ∫ ≈ ✓ € 😀 中文 Łódź",
+                                                 "Σ ∫ ≈ ✓ € 😀 中文 Łódź"},
+                                         XmlCase{"ControlsXmlCannotHold",
+                                                 std::string("a\x01"
+                                                             "b\x1F"
+                                                             "c\x7F"
+                                                             "d\0e",
+                                                             9),
+                                                 "abc\x7F"
+                                                 "de"},
+                                         XmlCase{"NoncharactersXmlCannotHold",
+                                                 "a\xEF\xBF\xBE"
+                                                 "b\xEF\xBF\xBF"
+                                                 "c",
+                                                 "abc"},
+                                         XmlCase{"TabAndLineEndsKept", "a\tb\r\nc", "a\tb\r\nc"},
+                                         XmlCase{"IllFormedUtf8",
+                                                 "a\xFF"
+                                                 "b\xD0",
+                                                 "a\xEF\xBF\xBD"
+                                                 "b\xEF\xBF\xBD"}),
+                         [](const auto& row) { return row.param.name; });
 
 // What the page shows, paragraph by paragraph: a text, or "" for a spacer.
 std::vector<std::string> Shown(const TTitlePageFields& fields) {
@@ -127,15 +141,15 @@ std::vector<std::string> Shown(const TTitlePageFields& fields) {
 
 TEST(PageLayout, TheTypicalPageIsTheHtmlPagesParagraphsAndSpacersInOrder) {
   const std::vector<std::string> spacers6(6, ""), spacers2(2, ""), spacers8(8, "");
-  std::vector<std::string> expected = {
-      "Министерство образования и науки Российской Федерации",
-      "Московский государственный технический университет", "Кафедра вычислительной техники"};
+  std::vector<std::string> expected = {"Министерство образования и науки Российской Федерации",
+                                       "Московский государственный технический университет",
+                                       "Кафедра вычислительной техники"};
   expected.insert(expected.end(), spacers6.begin(), spacers6.end());
   expected.insert(expected.end(), {"Отчёт по лабораторной работе №3", "по курсу «Программирование»",
                                    "ВАРИАНТ\u00A07"});
   expected.insert(expected.end(), spacers2.begin(), spacers2.end());
-  expected.insert(expected.end(), {"Выполнил: Иванов И. И.", "Группа: ИВТ-21",
-                                   "Проверила: Петрова П. П."});
+  expected.insert(expected.end(),
+                  {"Выполнил: Иванов И. И.", "Группа: ИВТ-21", "Проверила: Петрова П. П."});
   expected.insert(expected.end(), spacers8.begin(), spacers8.end());
   expected.insert(expected.end(), {"Москва", "2024"});
   EXPECT_EQ(Shown(TypicalFields()), expected);
@@ -206,7 +220,7 @@ class WriteDocxFile : public testing::Test {
 };
 
 TEST_F(WriteDocxFile, ReplacesAnExistingFileWhole) {
-  const fs::path target = folder_.path() / "отчёт.docx";
+  const fs::path target = testing_support::PathOf(folder_.file("отчёт.docx"));
   WriteBytes(target, std::string(100000, 'x'));
   WriteDocx({TypicalFields()}, testing_support::Utf8(target));
   EXPECT_EQ(ReadZip(ReadBytes(target)).size(), 7u);
@@ -222,7 +236,7 @@ TEST_F(WriteDocxFile, AMissingFolderIsAnInvalidFilenameAndNothingIsMade) {
 TEST_F(WriteDocxFile, AReadOnlyTargetIsDeniedAndKeepsItsContent) {
   if (testing_support::PermissionsIgnored(folder_.path()))
     GTEST_SKIP() << "permissions do not bind this user";
-  const fs::path target = folder_.path() / "отчёт.docx";
+  const fs::path target = testing_support::PathOf(folder_.file("отчёт.docx"));
   WriteBytes(target, "older");
   testing_support::SetReadOnly(target, true);
   EXPECT_EQ(FailureCode(testing_support::Utf8(target)), 5);
@@ -231,7 +245,7 @@ TEST_F(WriteDocxFile, AReadOnlyTargetIsDeniedAndKeepsItsContent) {
 }
 
 TEST_F(WriteDocxFile, TheFileToKeepIsRefusedAsAnOpenFileIsAndKeepsItsContent) {
-  const fs::path work = folder_.path() / "temp.html";
+  const fs::path work = testing_support::PathOf(folder_.file("temp.html"));
   WriteBytes(work, "<html>");
   EXPECT_EQ(FailureCode(testing_support::Utf8(work), testing_support::Utf8(work)), 32);
   EXPECT_EQ(ReadBytes(work), "<html>");

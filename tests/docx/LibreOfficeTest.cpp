@@ -13,9 +13,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,13 +54,14 @@ std::string Output(const std::vector<std::string>& words, const fs::path& scratc
   command += "> " + Quoted(output.string()) + " 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n"
-                                                              << ReadBytes(output);
+                                                             << ReadBytes(output);
   return ReadBytes(output);
 }
 
 std::string WithoutBlanks(std::string text) {
   for (const std::string blank : {" ", "\n", "\f", "\u00A0"}) {
-    for (std::size_t at; (at = text.find(blank)) != std::string::npos;) text.erase(at, blank.size());
+    for (std::size_t at; (at = text.find(blank)) != std::string::npos;)
+      text.erase(at, blank.size());
   }
   return text;
 }
@@ -113,10 +114,10 @@ struct Frame {
 Frame FrameOf(const fs::path& pdf, int page, const fs::path& scratch) {
   const fs::path image = scratch / "page";
   // At 72 dpi, one pixel a point, without smoothing: a 1 pt line is a row of black pixels.
-  Output({"pdftoppm", "-r", "72", "-aa", "no", "-aaVector", "no", "-gray", "-f",
-          std::to_string(page), "-l",
-          std::to_string(page), "-singlefile", pdf.string(), image.string()},
-         scratch);
+  Output(
+      {"pdftoppm", "-r", "72", "-aa", "no", "-aaVector", "no", "-gray", "-f", std::to_string(page),
+       "-l", std::to_string(page), "-singlefile", pdf.string(), image.string()},
+      scratch);
   const std::string pgm = ReadBytes(image.string() + ".pgm");
   // "P5\n<width> <height>\n255\n" and the pixels.
   std::size_t at = 0;
@@ -135,7 +136,8 @@ Frame FrameOf(const fs::path& pdf, int page, const fs::path& scratch) {
   const auto dark = [&](int x, int y) {
     return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]) < 128;
   };
-  std::vector<int> inColumn(static_cast<std::size_t>(width)), inRow(static_cast<std::size_t>(height));
+  std::vector<int> inColumn(static_cast<std::size_t>(width)),
+      inRow(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (!dark(x, y)) continue;
@@ -167,8 +169,9 @@ std::vector<Page> Pages() {
   // Lines that wrap, in the frame and on one page in the browser too: its page grows past
   // the sheet with every line more, so the department is left out for the lines added.
   TTitlePageFields longer = TypicalFields();
-  longer.Heading = "Федеральное государственное бюджетное образовательное учреждение высшего "
-                   "образования";
+  longer.Heading =
+      "Федеральное государственное бюджетное образовательное учреждение высшего "
+      "образования";
   longer.Department = "";
   longer.Performer = "Ёлкина А. С.";
   longer.CheckerRole = "Проверил:";
@@ -204,12 +207,17 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
   const ScopedEnvironment ownHome("HOME", home.path().string());
   const auto written = std::chrono::system_clock::now();
 
-  std::vector<std::string> convert = {"env", "HOME=" + home.path().string(), "LC_ALL=C.UTF-8",
-                                      "soffice", "--headless",
-                                      "-env:UserInstallation=file://" +
-                                          (home.path() / "profile").string(),
-                                      "--convert-to", "pdf", "--outdir",
-                                      (folder.path() / "lo").string()};
+  std::vector<std::string> convert = {
+      "env",
+      "HOME=" + home.path().string(),
+      "LC_ALL=C.UTF-8",
+      "soffice",
+      "--headless",
+      "-env:UserInstallation=file://" + (home.path() / "profile").string(),
+      "--convert-to",
+      "pdf",
+      "--outdir",
+      (folder.path() / "lo").string()};
   const std::vector<Page> pages = Pages();
   // The browser's PDFs side by side, each in its own run and folder: one after another
   // they would take most of this test's time.
@@ -267,11 +275,11 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
     ASSERT_EQ(browser.size(), 1u);
     std::string lines;
     for (std::size_t i = 0; i < std::max(printed[0].size(), browser[0].size()); ++i) {
-      lines += i < printed[0].size() ? std::to_string(printed[0][i].y) + " " + printed[0][i].text
-                                     : "-";
+      lines +=
+          i < printed[0].size() ? std::to_string(printed[0][i].y) + " " + printed[0][i].text : "-";
       lines += " | ";
-      lines += i < browser[0].size() ? std::to_string(browser[0][i].y) + " " + browser[0][i].text
-                                     : "-";
+      lines +=
+          i < browser[0].size() ? std::to_string(browser[0][i].y) + " " + browser[0][i].text : "-";
       lines += "\n";
     }
     ASSERT_EQ(printed[0].size(), browser[0].size()) << lines;
@@ -290,9 +298,8 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
     EXPECT_TRUE(HasLineAt(frame.rows, 287 * kMm - 0.5)) << "bottom";
   }
 
-  const std::string markupText =
-      WithoutBlanks(Output({"pdftotext", (folder.path() / "lo" / "markup.pdf").string(), "-"},
-                           scratch.path()));
+  const std::string markupText = WithoutBlanks(
+      Output({"pdftotext", (folder.path() / "lo" / "markup.pdf").string(), "-"}, scratch.path()));
   EXPECT_NE(markupText.find("Анализ<b>данных</b>&\"кавычки\""), std::string::npos) << markupText;
 
   // The group: page i is record i's own page, word for word and place for place.

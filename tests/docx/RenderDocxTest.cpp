@@ -42,10 +42,12 @@ class RenderDocx : public testing::Test {
     options.outputFile = folder_.file("said.txt");
     options.timeLimit = std::chrono::seconds(60);
     const ProcessResult result = RunProcess(argv, options);
-    said = ReadBytes(folder_.path() / "said.txt");
-    fs::remove(folder_.path() / "said.txt");
+    said = ReadBytes(At("said.txt"));
+    fs::remove(At("said.txt"));
     return result.ending == ProcessResult::Ending::Exited ? result.code : -1;
   }
+  // A file in the test's folder (its name UTF-8, as the program takes it).
+  fs::path At(const char* name) const { return testing_support::PathOf(folder_.file(name)); }
   std::string DocumentPart(const fs::path& docx) {
     for (const auto& [name, content] : ReadZip(ReadBytes(docx)))
       if (name == "word/document.xml") return content;
@@ -57,9 +59,9 @@ class RenderDocx : public testing::Test {
 };
 
 TEST_F(RenderDocx, OnePageIsTheLibrarysDocumentOnEitherPlatform) {
-  WriteBytes(folder_.path() / "page.json", kTypical);
+  WriteBytes(At("page.json"), kTypical);
   ASSERT_EQ(Render({folder_.file("page.json"), "-o", folder_.file("титул.DOCX")}), 0) << said;
-  const auto entries = ReadZip(ReadBytes(folder_.path() / "титул.DOCX"));
+  const auto entries = ReadZip(ReadBytes(At("титул.DOCX")));
   ASSERT_EQ(entries.size(), 7u);
   for (const auto& [name, content] : entries) {
     if (name == "docProps/core.xml") continue;  // the time of writing
@@ -71,10 +73,9 @@ TEST_F(RenderDocx, OnePageIsTheLibrarysDocumentOnEitherPlatform) {
 }
 
 TEST_F(RenderDocx, ABatchIntoOneDocxNameIsOneDocumentWithAPageForEachRecord) {
-  WriteBytes(folder_.path() / "group.json", std::string("[") + kTypical + "," + kTypical + "," +
-                                                kTypical + "]");
+  WriteBytes(At("group.json"), std::string("[") + kTypical + "," + kTypical + "," + kTypical + "]");
   ASSERT_EQ(Render({folder_.file("group.json"), "-o", folder_.file("группа.docx")}), 0) << said;
-  const std::string body = DocumentPart(folder_.path() / "группа.docx");
+  const std::string body = DocumentPart(At("группа.docx"));
   std::size_t breaks = 0;
   for (std::size_t at = 0; (at = body.find("<w:pageBreakBefore/>", at)) != std::string::npos; ++at)
     ++breaks;
@@ -85,11 +86,11 @@ TEST_F(RenderDocx, ABatchIntoOneDocxNameIsOneDocumentWithAPageForEachRecord) {
 TEST_F(RenderDocx, AGroupWithARecordItCannotUseIsNotWrittenAndTheRecordIsNamed) {
   std::string line = kTypical;
   std::replace(line.begin(), line.end(), '\n', ' ');
-  WriteBytes(folder_.path() / "group.jsonl", line + "\n{\"Performer\": [5]}\n");
-  WriteBytes(folder_.path() / "группа.docx", "older");
+  WriteBytes(At("group.jsonl"), line + "\n{\"Performer\": [5]}\n");
+  WriteBytes(At("группа.docx"), "older");
   EXPECT_EQ(Render({folder_.file("group.jsonl"), "-o", folder_.file("группа.docx")}), 2);
   EXPECT_NE(said.find("record 2"), std::string::npos) << said;
-  EXPECT_EQ(ReadBytes(folder_.path() / "группа.docx"), "older");
+  EXPECT_EQ(ReadBytes(At("группа.docx")), "older");
 }
 
 }  // namespace

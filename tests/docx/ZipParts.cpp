@@ -64,9 +64,9 @@ ZipEntries ReadZip(std::string_view archive) {
     EXPECT_EQ(method, 8u) << name << " is not deflated";
     const std::size_t data = local + 30 + Get(archive, local + 26, 2) + Get(archive, local + 28, 2);
     std::string content = Inflated(archive.substr(data, packed), size);
-    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(content.data()),
-                    static_cast<uInt>(content.size())),
-              crc)
+    EXPECT_EQ(
+        crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())),
+        crc)
         << name;
     entries.emplace_back(std::move(name), std::move(content));
   }
