@@ -208,16 +208,22 @@ std::vector<Step> SaveAs(TestPlatform& platform, int type, const std::wstring& n
 }
 
 // The third type with a name typed without an extension: the name gets ".docx" and the
-// Word document is written; on the HTML type a name typed with ".DOCX" asks for it too.
-TEST_F(ModalTest, TheWordTypeOrATypedDocxNameWritesTheWordDocument) {
+// Word document is written.
+TEST_F(ModalTest, TheWordTypeGetsItsExtensionAndWritesTheWordDocument) {
   PlayWithProgram(platform_, SaveAs(platform_, 2, (folder_.path() / L"копия").wstring()));
+  EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
+  const auto docx = folder_.path() / L"копия.docx";
+  ASSERT_TRUE(fs::exists(docx));
+  EXPECT_EQ(ReadBytes(docx).rfind("PK\x03\x04", 0), 0u);
+}
+
+// On the HTML type, a name typed with ".DOCX" asks for the Word document and keeps it.
+TEST_F(ModalTest, ATypedDocxNameOnTheHtmlTypeWritesTheWordDocument) {
   PlayWithProgram(platform_, SaveAs(platform_, 0, (folder_.path() / L"вторая.DOCX").wstring()));
   EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
-  for (const wchar_t* name : {L"копия.docx", L"вторая.DOCX"}) {
-    const auto docx = folder_.path() / name;
-    ASSERT_TRUE(fs::exists(docx)) << Narrow(name);
-    EXPECT_EQ(ReadBytes(docx).rfind("PK\x03\x04", 0), 0u) << Narrow(name);
-  }
+  const auto docx = folder_.path() / L"вторая.DOCX";
+  ASSERT_TRUE(fs::exists(docx));
+  EXPECT_EQ(ReadBytes(docx).rfind("PK\x03\x04", 0), 0u);
 }
 
 TEST_F(ModalTest, CancellingTheSaveDialogWritesNothing) {
