@@ -332,8 +332,7 @@ int Run(int argc, char** argv) {
     if (shape == render::InputShape::Object) {
       return RenderOne(name, input, text, *output, arguments.pdf, arguments.docx);
     }
-    return RenderBatch(name, text, shape, *output, arguments.output, arguments.pdf,
-                       arguments.docx);
+    return RenderBatch(name, text, shape, *output, arguments.output, arguments.pdf, arguments.docx);
   } catch (const render::InputError& e) {
     throw Stop{kBadInput, e.message};
   }
