@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "docx/DocxWriter.h"
 #include "pdf/PdfError.h"
 #include "pdf/PdfWriter.h"
 #include "platform/registry/TRegistry.h"
@@ -30,10 +31,20 @@ constexpr int NoTab = -1;
 // The save dialog's file types, in the order of its filter.
 constexpr int HtmlFileType = 1;
 constexpr int PdfFileType = 2;
+constexpr int DocxFileType = 3;
 
-// The user asked for the PDF: by its file type, or by a name that ends in ".pdf".
+// The user asked for the PDF: by its file type, or by a name that ends in ".pdf". A name
+// that ends in ".docx" asks for the Word document whatever the type.
 bool PdfChosen(const TSaveDialog& dialog) {
+  if (IsDocxName(dialog.FileName)) return false;
   return dialog.FilterIndex == PdfFileType || IsPdfName(dialog.FileName);
+}
+
+// The user asked for the Word document: by its file type, or by a name that ends in
+// ".docx". A name that ends in ".pdf" asks for the PDF whatever the type.
+bool DocxChosen(const TSaveDialog& dialog) {
+  if (IsPdfName(dialog.FileName)) return false;
+  return dialog.FilterIndex == DocxFileType || IsDocxName(dialog.FileName);
 }
 
 // The wait cursor for as long as the object lives.
@@ -106,7 +117,7 @@ const TFormDesign Form1Design = {
     {COMPONENT(TForm1, Button4),      Button,      192,  368,  177,  25,  {"Сохранить в HTML"},         No,   16,     FormHandler(&TForm1::Button4Click),      nullptr},
     {COMPONENT(TForm1, Button5),      Button,      376,  368,  177,  25,  {"Подготовить для печати"},   No,   17,     FormHandler(&TForm1::Button5Click),      nullptr},
     // Not in the window: the filter is "description|pattern" entries, entry 1 chosen.
-    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf"},  Yes,  NoTab,  nullptr,  ".html",  1},
+    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf", "Документ Word|*.docx"},  Yes,  NoTab,  nullptr,  ".html",  1},
   },
   FormHandler(&TForm1::FormCreate),
   FormHandler(&TForm1::FormCloseQuery),
@@ -149,6 +160,8 @@ void TForm1::Button3Click(TObject* /*Sender*/) {
   work.Rewrite(WorkFileName);
   WriteTitlePage(fields, work);
   work.CloseFile();
+  // What the working file now holds, for the Word document of the next Save.
+  LastCreated = fields;
 
   Button4->SetEnabled(true);
   Button5->SetEnabled(true);
@@ -190,7 +203,8 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
 // the user picks. Both files are released on every path, so a failed save never keeps
 // the working file from the next Create. The PDF file type prints the working file to
 // one A4 page instead; the browser's run is short, and the window waits for it, painting
-// and ready to cancel it.
+// and ready to cancel it. The Word file type writes the page of the fields the last
+// Create wrote into the working file.
 void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FileName = Edit7->Text();
   // Every run opens on the HTML type, as designed, whatever the run before chose.
@@ -198,6 +212,10 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   if (!SaveDialog1->Execute()) return;
   if (PdfChosen(*SaveDialog1)) {
     MakePdf(WorkFileName, SaveDialog1->FileName);
+    return;
+  }
+  if (DocxChosen(*SaveDialog1)) {
+    WriteDocx({LastCreated}, SaveDialog1->FileName, WorkFileName);
     return;
   }
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "settings/StoredSettings.h"
+#include "titlepage/TitlePage.h"
 
 class TForm1 : public TForm {
  public:
@@ -57,6 +58,10 @@ class TForm1 : public TForm {
   // The settings key's load and store steps, and what the store must know of the load
   // (the values a failed load never reached) and of the close before (how it failed).
   StoredSettings Settings;
+
+  // The fields the last successful Create wrote into the working file: the Word document
+  // is made from them, so all three file types of one Save give the same page.
+  TTitlePageFields LastCreated;
 };
 
 // The designed properties of the window and of each of its components.

@@ -4,7 +4,9 @@
 // objects or JSON Lines give one file a record, named by the pattern OUT (OutputPattern.h).
 // A record that cannot be used is reported and skipped; the others are written.
 // With --pdf, or an output name that ends in ".pdf", each file is the page's print-ready
-// PDF instead (one A4 page, by a headless Chromium-family browser).
+// PDF instead (one A4 page, by a headless Chromium-family browser). With --docx, or an
+// output name that ends in ".docx", each is the page as a Word document; a batch with such
+// a name and no placeholder gives one Word document with a page for each record.
 //
 // Exit codes: 0 done; 1 an output could not be written; 2 bad usage or input (for a
 // batch: a record was refused). Every message starts with the program's name, is one
@@ -12,6 +14,7 @@
 // are the window's, in Russian.
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docx/DocxWriter.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Cp1251.h"
@@ -54,20 +58,23 @@ constexpr const char* kProgram = "zorbal-render";
 constexpr int kOutputFailed = 1;
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
-    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf] (see --help)";
+    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf | --docx] (see --help)";
 // Its examples work in cmd and in a POSIX shell alike: double quotes only.
 constexpr const char* kHelp =
-    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf]\n"
+    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf | --docx]\n"
     "       zorbal-render --version | --help\n"
     "FIELDS is one JSON object of fields, an array of them, or JSON Lines; - or nothing\n"
     "is standard input. OUT is the file (- for standard output, the default); for many\n"
     "records, a name pattern: {Field} is a field's value, {#} the record's number.\n"
     "--pdf, or an OUT ending in .pdf, writes the print-ready PDF (one A4 page) instead;\n"
     "it needs Chromium, Google Chrome or Microsoft Edge (or ZORBAL_BROWSER naming one).\n"
+    "--docx, or an OUT ending in .docx, writes a Word document; many records and an OUT\n"
+    "ending in .docx with no placeholder give one document with a page for each.\n"
     "Examples:\n"
     "  zorbal-render fields.json -o title.html\n"
     "  zorbal-render students.jsonl -o \"pages/{Group}-{Performer}.pdf\"\n"
     "  zorbal-render fields.json --pdf > title.pdf\n"
+    "  zorbal-render group.json -o group.docx\n"
     "Manual: zorbal-render(1), on Windows zorbal-render.txt beside the program.";
 
 // A failure that ends the run: what to print and the exit code.
@@ -77,7 +84,7 @@ struct Stop {
 };
 
 // What a page is written as.
-enum class Format { Html, Pdf };
+enum class Format { Html, Pdf, Docx };
 
 struct Arguments {
   std::string input = "-";
@@ -100,6 +107,8 @@ Arguments ParseArguments(int argc, char** argv) {
       haveOutput = true;
     } else if (argument == "--pdf") {
       asFormat(Format::Pdf);
+    } else if (argument == "--docx") {
+      asFormat(Format::Docx);
     } else if (argument == "-h" || argument == "--help") {
       throw Stop{0, kHelp};
     } else if (argument == "--version") {
@@ -119,7 +128,10 @@ Arguments ParseArguments(int argc, char** argv) {
 // user wrote it, pattern and all: a record's value never switches the browser on.
 Format FormatOf(const Arguments& arguments) {
   if (arguments.format) return *arguments.format;
-  return arguments.output != "-" && IsPdfName(arguments.output) ? Format::Pdf : Format::Html;
+  if (arguments.output == "-") return Format::Html;
+  if (IsPdfName(arguments.output)) return Format::Pdf;
+  if (IsDocxName(arguments.output)) return Format::Docx;
+  return Format::Html;
 }
 
 // Line and column of byte offsets that only grow, counted from 1, without going over
@@ -226,10 +238,35 @@ void WritePdfToStandardOutput(const TTitlePageFields& fields) {
   }
 }
 
+// The Word document of `pages` at `target` ("-": standard output, not a terminal).
+void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string& target) {
+  if (target == "-") {
+    if (render::IsTerminal(stdout)) {
+      throw Stop{kBadInput, "standard output is a terminal: a Word document goes to a file "
+                            "(-o NAME.docx, or > NAME.docx)"};
+    }
+    const std::string bytes = DocxBytes(pages, std::chrono::system_clock::now());
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+      StandardOutputFailed();
+    }
+    return;
+  }
+  try {
+    WriteDocx(pages, target);
+  } catch (const Exception& e) {
+    throw Stop{kOutputFailed, FileFailure(target, e)};
+  }
+}
+
 // The output step: one page to one target. "-" is standard output; a PDF is printed by
 // the browser; any other name is written by the program's own text file, with its bytes
 // and its failures.
 void WritePage(const TTitlePageFields& fields, const std::string& target, Format format) {
+  if (format == Format::Docx) {
+    WriteDocxFile({fields}, target);
+    return;
+  }
   if (format == Format::Pdf) {
     if (target == "-") {
       WritePdfToStandardOutput(fields);
@@ -277,9 +314,51 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   return 0;
 }
 
+// Many records into one Word document, a page each, in order. The document stands for
+// the whole group, so it is written only when every record can be used: a group printed
+// from it never lacks a student unnoticed. Each record that cannot is reported.
+int RenderGroup(const std::string& name, std::string_view text, render::InputShape shape,
+                const std::string& target) {
+  std::vector<TTitlePageFields> pages;
+  bool refused = false;
+  std::size_t number = 0;
+  Positions positions(text);
+  const auto record = [&](std::size_t offset, std::string_view recordText) {
+    ++number;
+    const std::string where = name + ": record " + std::to_string(number) + " (line " +
+                              std::to_string(positions.At(offset).first) + ")";
+    try {
+      pages.push_back(render::ReadFields(recordText));
+      return;
+    } catch (const render::MalformedJson& e) {
+      Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
+    } catch (const render::BadFields& e) {
+      Report(where + ": " + e.message);
+    }
+    refused = true;
+  };
+  try {
+    if (shape == render::InputShape::Array) {
+      render::ForEachElement(text, record);
+    } else {
+      render::ForEachLine(text, record);
+    }
+  } catch (const render::MalformedJson& e) {
+    throw Stop{kBadInput, name + ": malformed JSON at " + Positions(text).Describe(e.offset)};
+  }
+  if (refused) throw Stop{kBadInput, name + ": " + target + " not written"};
+  if (number == 0) throw Stop{kBadInput, name + ": no records, " + target + " not written"};
+  WriteDocxFile(pages, target);
+  return 0;
+}
+
 // Many records: each is written or reported on its own.
 int RenderBatch(const std::string& name, std::string_view text, render::InputShape shape,
                 const render::OutputPattern& output, const Arguments& arguments) {
+  if (FormatOf(arguments) == Format::Docx && arguments.output != "-" &&
+      !output.HasPlaceholder()) {
+    return RenderGroup(name, text, shape, output.NameFor({}, 1));
+  }
   if (arguments.output == "-" || !output.HasPlaceholder()) {
     throw Stop{kBadInput, name +
                               ": many records give one file each: -o needs a name pattern "

@@ -70,7 +70,8 @@ TEST_F(SaveCommand, CopiesTheWorkingFileAsItIsOnDiskByteForByte) {
   const SaveDialogRequest& request = platform.SaveDialogRequests()[0];
   EXPECT_EQ(request.FileName, "Отчёт № 3");
   EXPECT_EQ(request.DefaultExt, ".html");
-  EXPECT_EQ(request.Filter, "HTML документ|*.html|PDF документ (A4, для печати)|*.pdf");
+  EXPECT_EQ(request.Filter,
+            "HTML документ|*.html|PDF документ (A4, для печати)|*.pdf|Документ Word|*.docx");
   EXPECT_EQ(request.FilterIndex, 1);
   EXPECT_EQ(Form1->SaveDialog1->FileName, Utf8(copy));
 

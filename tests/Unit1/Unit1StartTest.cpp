@@ -75,7 +75,7 @@ TEST_F(Form1Test, LabelsListsAndButtonsShowTheirDesignedTexts) {
   EXPECT_EQ(Form1->ComboBox10->Items(), (Items{"Проверил:", "Проверила:"}));
   EXPECT_EQ(Form1->SaveDialog1->DefaultExt, ".html");
   EXPECT_EQ(Form1->SaveDialog1->Filter,
-            "HTML документ|*.html|PDF документ (A4, для печати)|*.pdf");
+            "HTML документ|*.html|PDF документ (A4, для печати)|*.pdf|Документ Word|*.docx");
   EXPECT_EQ(Form1->SaveDialog1->FilterIndex, 1);
 }
 

@@ -87,7 +87,8 @@ class SaveDialogTest : public QObject {
     QVERIFY(seen.isFileDialog);
     QCOMPARE(seen.mode, QFileDialog::AcceptSave);
     QCOMPARE(seen.nameFilters,
-             (QStringList{"HTML документ (*.html)", "PDF документ (A4, для печати) (*.pdf)"}));
+             (QStringList{"HTML документ (*.html)", "PDF документ (A4, для печати) (*.pdf)",
+                          "Документ Word (*.docx)"}));
     QCOMPARE(seen.chosenFilter, QStringLiteral("HTML документ (*.html)"));
     QCOMPARE(seen.suffix, QStringLiteral("html"));
     QCOMPARE(seen.proposal, QStringLiteral("Курсовая"));
@@ -132,6 +133,34 @@ class SaveDialogTest : public QObject {
     QCOMPARE(save.FilterIndex, 2);
     QCOMPARE(QString::fromStdString(save.FileName),
              QString::fromStdString((folder / "копия.pdf").string()));
+  }
+
+  // The third type, two steps down the list: the Word document, its extension with it.
+  void theThirdTypeIsTheWordDocumentAndItsExtensionFollows() {
+    TSaveDialog& save = *started_->Form().SaveDialog1;
+    save.FileName = "Курсовая";
+    save.FilterIndex = 1;
+    const fs::path folder = started_->Folders().Root().path();
+    WhenModalShows answer([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      auto* types =
+          dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+      if (!types) {
+        modal.close();
+        return;
+      }
+      QTest::keyClick(types, Qt::Key_Down);
+      QTest::keyClick(types, Qt::Key_Down);
+      dialog->setDirectory(QString::fromStdString(folder.string()));
+      dialog->selectFile(QStringLiteral("копия"));
+      if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        buttons->button(QDialogButtonBox::Save)->click();
+    });
+    QVERIFY(save.Execute());
+    QVERIFY(answer.Seen());
+    QCOMPARE(save.FilterIndex, 3);
+    QCOMPARE(QString::fromStdString(save.FileName),
+             QString::fromStdString((folder / "копия.docx").string()));
   }
 
   void aCancelReturnsNoFile() {

@@ -170,7 +170,7 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
                      },
                  });
 
-  EXPECT_EQ(types, L"HTML документ\nPDF документ (A4, для печати)\n");
+  EXPECT_EQ(types, L"HTML документ\nPDF документ (A4, для печати)\nДокумент Word\n");
   EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
   const auto pdf = folder_.path() / L"копия.pdf";
   std::string present;
@@ -181,6 +181,50 @@ TEST_F(ModalTest, ThePdfTypeChosenInTheDialogGetsItsExtensionAndWritesThePdf) {
   // The print sheet first in the copy's style element.
   const std::string page = ReadBytes(records.path() / "record.txt.page");
   EXPECT_EQ(page.find("@page{size:A4;"), page.find("<style>") + 7);
+}
+
+// Presses Create and Save; in the dialog picks file type `type` (0 is the first) as the
+// list tells its dialog of a pick, and confirms `name`.
+std::vector<Step> SaveAs(TestPlatform& platform, int type, const std::wstring& name) {
+  return {
+      [] {
+        SetWindowTextW(WindowOf(Form1->Edit7), L"Курсовая");
+        SendMessageW(WindowOf(Form1->Button3), BM_CLICK, 0, 0);
+        SendMessageW(WindowOf(Form1->Button4), BM_CLICK, 0, 0);
+      },
+      [&platform, type, name] {
+        const HWND dialog = FindOwnedDialog(platform.ApplicationHandle());
+        ASSERT_NE(dialog, nullptr);
+        const HWND list = GetDlgItem(dialog, cmb1);
+        ASSERT_NE(list, nullptr);
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+        for (const int code : {CBN_SELENDOK, CBN_SELCHANGE}) {
+          SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(code)),
+                       reinterpret_cast<LPARAM>(list));
+        }
+        SetWindowTextW(FileNameBox(dialog), name.c_str());
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      },
+  };
+}
+
+// The third type with a name typed without an extension: the name gets ".docx" and the
+// Word document is written.
+TEST_F(ModalTest, TheWordTypeGetsItsExtensionAndWritesTheWordDocument) {
+  PlayWithProgram(platform_, SaveAs(platform_, 2, (folder_.path() / L"копия").wstring()));
+  EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
+  const auto docx = folder_.path() / L"копия.docx";
+  ASSERT_TRUE(fs::exists(docx));
+  EXPECT_EQ(ReadBytes(docx).rfind("PK\x03\x04", 0), 0u);
+}
+
+// On the HTML type, a name typed with ".DOCX" asks for the Word document and keeps it.
+TEST_F(ModalTest, ATypedDocxNameOnTheHtmlTypeWritesTheWordDocument) {
+  PlayWithProgram(platform_, SaveAs(platform_, 0, (folder_.path() / L"вторая.DOCX").wstring()));
+  EXPECT_TRUE(platform_.Errors.empty()) << platform_.Errors.front();
+  const auto docx = folder_.path() / L"вторая.DOCX";
+  ASSERT_TRUE(fs::exists(docx));
+  EXPECT_EQ(ReadBytes(docx).rfind("PK\x03\x04", 0), 0u);
 }
 
 TEST_F(ModalTest, CancellingTheSaveDialogWritesNothing) {

@@ -1,0 +1,200 @@
+// Where each line of the HTML page stands, worked out as the browser does it for this one
+// document (quirks mode, as its doctype asks), then turned into Word's terms.
+//
+// The browser: each paragraph is a block with margins above and below and a line height;
+// the gap between two blocks that show something is the largest margin between them
+// (theirs and those of every empty block in between: margins collapse through empty
+// blocks); the first block's margin at the top of the table cell is ignored (a quirk).
+// Word: a paragraph has a space before and an exact line height, no margins to collapse.
+// So each paragraph's space before is what brings its text to the browser's place.
+//
+// Word's line is never lower than the face's own single line (1.15 em for Times New
+// Roman): an exact line below it cuts off the tops of capitals with marks (Ё, Й) in Word.
+// Where the page's line is tighter (14 pt text on 14 pt lines), the space before makes up
+// for it, so each paragraph's first line still stands where the browser puts it; only
+// lines that follow one another with no gap at all (the three role lines, lines wrapped
+// inside one paragraph) come out 2.1 pt further apart each. The role lines are raised by
+// half of what their run grows, so the middle one stands where the browser has it and the
+// others at most 2.1 pt from their places.
+
+#include "docx/PageLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+using Align = WordParagraph::Align;
+
+// The face's ascent and descent per em (Times New Roman, and Liberation Serif, drawn for
+// it where it is missing: 1825 and 443 of 2048 units).
+constexpr double kAscent = 1825.0 / 2048;
+constexpr double kDescent = 443.0 / 2048;
+// Word's single line of the face, per em.
+constexpr double kSingleLine = 1.15;
+
+constexpr double kTwipsPerPoint = 20;
+// The role block starts at 60 % of the cell's width, the text area's.
+constexpr double kRoleIndent = 0.6 * (kPageWidth - kMarginLeft - kMarginRight);
+
+// One block of the page as the browser lays it out, in points.
+struct Block {
+  std::string text{};   // empty: the block shows nothing (a collapsed block)
+  bool spacer = false;  // a "<p>&nbsp;": shows nothing but keeps its line
+  double size = 14;     // font size
+  double margin = 0;    // above and below
+  double cssLine = 0;   // the browser's line height
+  bool bold = false;
+  bool italic = false;
+  Align align = Align::Center;
+  int indentLeft = 0;
+};
+
+// The paragraph margins the browser's own style sheet gives: 1 em for p, 0.83 em for h2,
+// 0.67 em for h1; the role paragraphs set theirs to 0.
+constexpr double kParagraphMargin = 14;
+constexpr double kDescriptionMargin = 13;
+constexpr double kH2Margin = 0.83 * 16;
+constexpr double kH1Margin = 0.67 * 22;
+// The page's own line heights: 100 % of the font for paragraphs, 200 % for h2; h1 keeps
+// the browser's "normal" line of the 22 pt face, its ascent, descent and line gap each
+// rounded to whole pixels (26 + 6 + 1 px of 0.75 pt).
+constexpr double kH1Line = 33 * 0.75;
+
+// Whether the browser shows anything of a text: HTML white space alone shows nothing.
+bool ShowsNothing(std::string_view text) {
+  return text.find_first_not_of(" \t\n\f\r") == std::string_view::npos;
+}
+
+// Tabs and line ends show as blanks on the page; in Word they would be a tab stop or a
+// character Word does not keep in a run.
+std::string AsShown(std::string_view text) {
+  std::string shown(text);
+  std::replace_if(
+      shown.begin(), shown.end(),
+      [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\f'; }, ' ');
+  return shown;
+}
+
+class Page {
+ public:
+  void Empty(double margin) { blocks_.push_back({.margin = margin}); }
+  void Spacer() {
+    blocks_.push_back(
+        {.spacer = true, .margin = kParagraphMargin, .cssLine = 14, .align = Align::Left});
+  }
+  void Heading(const std::string& text) {
+    Empty(kParagraphMargin);  // the "<p>" that "<h2>" closes at once
+    Text(text, {.size = 16, .margin = kH2Margin, .cssLine = 32, .bold = true, .italic = true});
+  }
+  void Text(std::string_view text, Block block) {
+    if (!ShowsNothing(text)) block.text = AsShown(text);
+    blocks_.push_back(std::move(block));
+  }
+  const std::vector<Block>& Blocks() const { return blocks_; }
+
+ private:
+  std::vector<Block> blocks_;
+};
+
+Page BrowserPage(const TTitlePageFields& f) {
+  Page page;
+  page.Heading(f.Heading);
+  page.Heading(f.Institution);
+  page.Heading(f.Department);
+  for (int i = 0; i < 6; ++i) page.Spacer();
+  page.Empty(kParagraphMargin);  // the "<p>" that "<h1>" closes
+  page.Text(f.WorkName, {.size = 22, .margin = kH1Margin, .cssLine = kH1Line, .bold = true});
+  const Block description{.size = 13, .margin = kDescriptionMargin, .cssLine = 13};
+  // The note's paragraph stands whether or not there is a note; an empty note adds a spacer.
+  page.Text(f.Note, description);
+  if (f.Note.empty()) page.Spacer();
+  if (f.VariantOn) {
+    page.Text("ВАРИАНТ\u00A0" + f.Variant, description);
+  } else {
+    page.Spacer();
+  }
+  page.Spacer();
+  page.Spacer();
+  const int indent = static_cast<int>(std::lround(kRoleIndent));
+  const auto role = [&](const std::string& label, const std::string& name) {
+    // The label and the name stand on two lines of the HTML; the browser shows the line
+    // end between them as one blank, and nothing for a part that is empty.
+    std::string text;
+    for (const std::string* part : {&label, &name}) {
+      if (ShowsNothing(*part)) continue;
+      if (!text.empty()) text += ' ';
+      text += *part;
+    }
+    page.Text(text, {.margin = 0, .cssLine = 14, .align = Align::Left, .indentLeft = indent});
+  };
+  role(f.PerformerRole, f.Performer);
+  role(f.GroupRole, f.Group);
+  role(f.CheckerRole, f.Checker);
+  for (int i = 0; i < 8; ++i) page.Spacer();
+  const Block place{.margin = kParagraphMargin, .cssLine = 14, .bold = true};
+  page.Text(f.City, place);
+  page.Text(f.Year, place);
+  return page;
+}
+
+}  // namespace
+
+std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
+  std::vector<WordParagraph> paragraphs;
+  // Where the browser's last line ends, and Word's, in points below the top of the cell's
+  // content (Word's text area starts kTopSlack higher).
+  double browserBottom = 0;
+  double wordBottom = -kTopSlack / kTwipsPerPoint;
+  double pendingMargin = 0;  // the largest margin since the last block that showed
+  bool first = true;
+  const Page page = BrowserPage(fields);
+  // The role lines that show, which follow one another without a gap.
+  const auto gapless = [](const Block& block) { return block.margin == 0 && !block.text.empty(); };
+  const auto roleLines = std::count_if(page.Blocks().begin(), page.Blocks().end(), gapless);
+  bool roleRun = false;
+  for (const Block& block : page.Blocks()) {
+    if (block.text.empty() && !block.spacer) {
+      pendingMargin = std::max(pendingMargin, block.margin);
+      continue;
+    }
+    const double gap = first ? 0 : std::max(pendingMargin, block.margin);
+    const double browserTop = browserBottom + gap;
+    double wordLine = block.cssLine;
+    double wordTop = browserTop;
+    if (!block.spacer) {
+      // The same baseline: the browser centres the face in its line; Word splits the
+      // line in the face's proportion of ascent to descent.
+      wordLine = std::max(block.cssLine,
+                          std::round(block.size * kSingleLine * kTwipsPerPoint) / kTwipsPerPoint);
+      const double face = (kAscent + kDescent) * block.size;
+      const double browserBaseline = (block.cssLine - face) / 2 + kAscent * block.size;
+      const double wordBaseline = wordLine * kAscent / (kAscent + kDescent);
+      wordTop = browserTop + browserBaseline - wordBaseline;
+      if (gapless(block) && !roleRun) {
+        wordTop -= static_cast<double>(roleLines - 1) * (wordLine - block.cssLine) / 2;
+        roleRun = true;
+      }
+    }
+    const int before =
+        std::max(0, static_cast<int>(std::lround((wordTop - wordBottom) * kTwipsPerPoint)));
+
+    WordParagraph paragraph;
+    paragraph.text = block.text;
+    paragraph.halfPoints = static_cast<int>(std::lround(block.size * 2));
+    paragraph.bold = block.bold;
+    paragraph.italic = block.italic;
+    paragraph.align = block.align;
+    paragraph.indentLeft = block.indentLeft;
+    paragraph.spaceBefore = before;
+    paragraph.line = static_cast<int>(std::lround(wordLine * kTwipsPerPoint));
+    paragraphs.push_back(std::move(paragraph));
+
+    wordBottom += (before + paragraphs.back().line) / kTwipsPerPoint;
+    browserBottom = browserTop + block.cssLine;
+    pendingMargin = block.margin;
+    first = false;
+  }
+  return paragraphs;
+}
