@@ -2,13 +2,13 @@
 // The Linux front end: Platform over Qt 6 Widgets. Only Qt-specific code in this folder.
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 #include <string>
 
 #include "platform/vcl/Platform.h"
 
 class QApplication;
-class QString;
 class QTranslator;
 class QWidget;
 
@@ -60,4 +60,6 @@ class QtPlatform : public Platform {
   std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<RegistryApi> registry_;
   QPointer<QWidget> mainWindow_;
+  // Where the save dialog opens next: the folder of the last save, for this run only.
+  QString lastSaveFolder_;
 };
