@@ -30,7 +30,8 @@ configure_file(${zorbal_res}/linux/zorbal.desktop.in ${zorbal_generated}/${ZORBA
   @ONLY)
 install(FILES ${zorbal_generated}/${ZORBAL_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 20 24 32 40 48 64 128 256)
+# The sizes of the hicolor theme's folders; 20 and 40 are drawn for the Windows icon only.
+foreach(size 16 24 32 48 64 128 256)
   install(FILES ${zorbal_res}/icons/${size}x${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME ${ZORBAL_APP_ID}.png)
