@@ -6,10 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/vcl/Dialogs.h"
 
@@ -68,6 +71,18 @@ void WidenNameColumn(QFileDialog& dialog) {
                                4 * metrics.averageCharWidth());
 }
 
+// The side bar no narrower than its longest place name ("Рабочий стол") beside its icon.
+void WidenSideBar(QFileDialog& dialog, const QList<QUrl>& places) {
+  auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (sidebar == nullptr) return;
+  const QFontMetrics metrics = sidebar->fontMetrics();
+  int widest = 0;
+  for (const QUrl& place : places)
+    widest = std::max(widest, metrics.horizontalAdvance(QFileInfo(place.toLocalFile()).fileName()));
+  sidebar->setMinimumWidth(widest + sidebar->iconSize().width() + 6 * metrics.averageCharWidth() +
+                           sidebar->verticalScrollBar()->sizeHint().width());
+}
+
 // When the dialog shows, laid out at its first size: it grows by what the columns lack,
 // so that every column shows without scrolling sideways.
 class FitColumnsOnShow final : public QObject {
@@ -122,7 +137,9 @@ bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request, QString& lastFo
     dialog.setDefaultSuffix(own.empty() ? suffix : QString::fromStdString(own));
   });
 
-  dialog.setSidebarUrls(Places());
+  const QList<QUrl> places = Places();
+  dialog.setSidebarUrls(places);
+  WidenSideBar(dialog, places);
   WidenNameColumn(dialog);
 
   // The folder of the last save of this session, while it is there; the current folder

@@ -145,9 +145,9 @@ class SaveDialogTest : public QObject {
   // missing (Downloads), or that is the home folder (Desktop), is not listed.
   void theSideBarHasTheUsersPlaces() {
     const fs::path home = started_->Folders().Root().path() / "дом";
-    fs::create_directories(home / "Документы");
+    fs::create_directories(home / "Мои документы");
     std::ofstream(started_->Folders().Root().path() / "config" / "user-dirs.dirs")
-        << "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n"
+        << "XDG_DOCUMENTS_DIR=\"$HOME/Мои документы\"\n"
         << "XDG_DESKTOP_DIR=\"$HOME/\"\n"
         << "XDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\n";
     const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(home.string()));
@@ -157,19 +157,27 @@ class SaveDialogTest : public QObject {
 
     QList<QUrl> places;
     QStringList names;
+    QStringList cut;  // the names the side bar shows only in part
     WhenModalShows answer([&](QWidget& modal) {
       if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) places = dialog->sidebarUrls();
       if (auto* sidebar = modal.findChild<QListView*>(QStringLiteral("sidebar"))) {
-        for (int row = 0; row < sidebar->model()->rowCount(); ++row)
-          names << sidebar->model()->index(row, 0).data().toString();
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+          const QModelIndex place = sidebar->model()->index(row, 0);
+          names << place.data().toString();
+          const int needs =
+              sidebar->fontMetrics().horizontalAdvance(names.back()) + sidebar->iconSize().width();
+          if (sidebar->visualRect(place).left() + needs > sidebar->viewport()->width())
+            cut << names.back();
+        }
       }
       modal.close();
     });
     QVERIFY(!started_->Form().SaveDialog1->Execute());
     QVERIFY(answer.Seen());
     QCOMPARE(places,
-             (QList<QUrl>{url(home), url(home / "Документы"), url(started_->Folders().Work())}));
-    QCOMPARE(names.value(1), QStringLiteral("Документы"));
+             (QList<QUrl>{url(home), url(home / "Мои документы"), url(started_->Folders().Work())}));
+    QCOMPARE(names.value(1), QStringLiteral("Мои документы"));
+    QCOMPARE(cut, QStringList{});
   }
 
   // Names of coursework run long: the detail view shows one of forty letters whole in its
