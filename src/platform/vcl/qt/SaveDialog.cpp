@@ -84,7 +84,7 @@ void WidenSideBar(QFileDialog& dialog, const QList<QUrl>& places) {
 }
 
 // When the dialog shows, laid out at its first size: it grows by what the columns lack,
-// so that every column shows without scrolling sideways.
+// so that every column shows without scrolling sideways, as far as the screen allows.
 class FitColumnsOnShow final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -92,7 +92,10 @@ class FitColumnsOnShow final : public QObject {
       auto* dialog = static_cast<QWidget*>(watched);
       if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
         const int missing = files->header()->length() - files->viewport()->width();
-        if (missing > 0) dialog->resize(dialog->width() + missing, dialog->height());
+        // Never past the screen: a narrow screen scrolls sideways instead.
+        const int most = dialog->screen()->availableGeometry().width();
+        if (missing > 0)
+          dialog->resize(std::min(dialog->width() + missing, most), dialog->height());
       }
     }
     return false;
