@@ -58,14 +58,11 @@ fuzz: deps-fuzz
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-linecopy-fuzz
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regfile-fuzz
 
-# The Debian package from the release tree and the Windows zip from the cross tree, both
-# into build/packages/.
+# The Debian package from the release tree, the Windows zip and installer from the cross
+# tree, all into build/packages/, each the same bytes from every build of one commit
+# (scripts/make-packages builds the trees and packs them).
 package: deps-package
-	$(call build,linux-release,zorbal zorbal-render zorbal_install_files)
-	$(call build,win32,zorbal zorbal-render)
-	@cd build/linux-release && cpack -G DEB
-	@cd build/win32 && cpack -G ZIP
-	@rm -rf build/packages/_CPack_Packages
+	@JOBS=$(JOBS) scripts/make-packages build/packages
 
 screenshots: deps-screenshots
 	$(call build,linux,zorbal)

@@ -36,17 +36,25 @@ set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/zorbal)
 
 install(TARGETS zorbal zorbal-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${zorbal_res}/linux/zorbal.desktop
+# The desktop entry, the icon and the AppStream data are named by the desktop id, as the
+# desktop finds them from the window's app id.
+configure_file(${zorbal_res}/linux/zorbal.desktop.in ${zorbal_generated}/${ZORBAL_APP_ID}.desktop
+  @ONLY)
+install(FILES ${zorbal_generated}/${ZORBAL_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The sizes of the hicolor theme's folders; 20 and 40 are drawn for the Windows icon only.
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${zorbal_res}/icons/${size}x${size}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zorbal.png)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME ${ZORBAL_APP_ID}.png)
 endforeach()
-install(FILES ${zorbal_res}/zorbal.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${zorbal_res}/zorbal.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME ${ZORBAL_APP_ID}.svg)
 
-configure_file(${zorbal_res}/linux/zorbal.metainfo.xml.in ${zorbal_generated}/zorbal.metainfo.xml
-  @ONLY)
-install(FILES ${zorbal_generated}/zorbal.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${zorbal_res}/linux/zorbal.metainfo.xml.in
+  ${zorbal_generated}/${ZORBAL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${zorbal_generated}/${ZORBAL_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Manual pages and the package's changelog go compressed, without a time stamp in the
 # gzip header, so that two builds of one version give the same bytes.

@@ -1,5 +1,6 @@
 // The Linux main block: Qt 6 Widgets for the window, the settings file of our own in place
 // of the registry. Everything after that choice is the start-up both platforms share.
+#include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.fromMenu) EnterMenuWorkFolder();
+  // The Wayland app id: the desktop matches the window to its entry, icon and name by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZORBAL_APP_ID));
   QtPlatform platform(std::make_unique<RegFileRegistryApi>(DefaultRegFilePath()));
   return RunZorbal(platform);
 }

@@ -202,7 +202,7 @@ void QtPlatform::CancelMouseCapture() {
 }
 
 bool QtPlatform::RunSaveDialog(SaveDialogRequest& request) {
-  return RunQtSaveDialog(MainWindow(), request);
+  return RunQtSaveDialog(MainWindow(), request, lastSaveFolder_);
 }
 
 void QtPlatform::SetWaitCursor(bool on) {

@@ -2,13 +2,13 @@
 // The Linux front end: Platform over Qt 6 Widgets. Only Qt-specific code in this folder.
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 #include <string>
 
 #include "platform/vcl/Platform.h"
 
 class QApplication;
-class QString;
 class QTranslator;
 class QWidget;
 
@@ -67,4 +67,6 @@ class QtPlatform : public Platform {
   QPointer<QWidget> mainWindow_;
   struct Busy;
   std::unique_ptr<Busy> busy_;
+  // Where the save dialog opens next: the folder of the last save, for this run only.
+  QString lastSaveFolder_;
 };

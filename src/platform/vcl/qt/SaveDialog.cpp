@@ -5,7 +5,14 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <QUrl>
+#include <algorithm>
 
 #include "platform/vcl/Dialogs.h"
 
@@ -28,6 +35,73 @@ class PlaceAsOnWindows final : public QObject {
   }
 };
 
+// The side bar: the places a student saves to. The home folder, the XDG user folders
+// (under the names the desktop gave them, Russian on a Russian desktop), and the folder
+// the working file is in. A folder that is missing, or the same as one before it (a
+// desktop folder that is the home folder), is left out.
+QList<QUrl> Places() {
+  const QString paths[] = {
+      QDir::homePath(),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+      QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+      QDir::currentPath(),
+  };
+  QList<QUrl> places;
+  for (const QString& path : paths) {
+    if (path.isEmpty() || !QFileInfo(path).isDir()) continue;
+    const QUrl place = QUrl::fromLocalFile(QDir(path).canonicalPath());
+    if (!places.contains(place)) places << place;
+  }
+  return places;
+}
+
+// A name of a piece of coursework, as long as students type them: the detail view's
+// name column shows one of this length whole.
+QString LongName() { return QStringLiteral("Титульный лист курсовой работы по физике.html"); }
+
+// The detail view, its name column wide enough for LongName() beside its icon.
+void WidenNameColumn(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (files == nullptr) return;
+  QHeaderView* header = files->header();
+  const QFontMetrics metrics = files->fontMetrics();
+  header->resizeSection(0, metrics.horizontalAdvance(LongName()) + files->iconSize().width() +
+                               4 * metrics.averageCharWidth());
+}
+
+// The side bar no narrower than its longest place name ("Рабочий стол") beside its icon.
+void WidenSideBar(QFileDialog& dialog, const QList<QUrl>& places) {
+  auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (sidebar == nullptr) return;
+  const QFontMetrics metrics = sidebar->fontMetrics();
+  int widest = 0;
+  for (const QUrl& place : places)
+    widest = std::max(widest, metrics.horizontalAdvance(QFileInfo(place.toLocalFile()).fileName()));
+  sidebar->setMinimumWidth(widest + sidebar->iconSize().width() + 6 * metrics.averageCharWidth() +
+                           sidebar->verticalScrollBar()->sizeHint().width());
+}
+
+// When the dialog shows, laid out at its first size: it grows by what the columns lack,
+// so that every column shows without scrolling sideways, as far as the screen allows.
+class FitColumnsOnShow final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int missing = files->header()->length() - files->viewport()->width();
+        // Never past the screen: a narrow screen scrolls sideways instead.
+        const int most = dialog->screen()->availableGeometry().width();
+        if (missing > 0)
+          dialog->resize(std::min(dialog->width() + missing, most), dialog->height());
+      }
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -41,7 +115,7 @@ QStringList QtNameFilters(const std::string& filter) {
   return filters;
 }
 
-bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request) {
+bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request, QString& lastFolder) {
   QFileDialog dialog(owner);
   // Qt's own dialog: the same on every desktop, and a test can drive it.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -66,16 +140,29 @@ bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request) {
     dialog.setDefaultSuffix(own.empty() ? suffix : QString::fromStdString(own));
   });
 
-  dialog.setDirectory(QDir::current());
+  const QList<QUrl> places = Places();
+  dialog.setSidebarUrls(places);
+  WidenSideBar(dialog, places);
+  WidenNameColumn(dialog);
+
+  // The folder of the last save of this session, while it is there; the current folder
+  // (the working file's) before that.
+  const bool lastFolderThere = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir();
+  dialog.setDirectory(lastFolderThere ? lastFolder : QDir::currentPath());
   dialog.selectFile(QString::fromStdString(request.FileName));
 
   PlaceAsOnWindows placement;
   dialog.installEventFilter(&placement);
+  // The filter installed last sees the event first: the dialog is placed at its final size.
+  FitColumnsOnShow fitColumns;
+  dialog.installEventFilter(&fitColumns);
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
-  request.FileName = QFileInfo(chosen.front()).absoluteFilePath().toStdString();
+  const QFileInfo file(chosen.front());
+  request.FileName = file.absoluteFilePath().toStdString();
+  lastFolder = file.absolutePath();
   request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return true;
 }

@@ -1,15 +1,21 @@
 // The save dialog as the save-dialog component runs it: its settings, the chosen path
-// that comes back, a cancel, and the current directory left where it was.
+// that comes back, a cancel, the current directory left where it was, the places of its
+// side bar, its columns and the folder it remembers between saves.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTreeView>
+#include <QUrl>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "StartedWindow.h"
@@ -161,6 +167,119 @@ class SaveDialogTest : public QObject {
     QCOMPARE(save.FilterIndex, 3);
     QCOMPARE(QString::fromStdString(save.FileName),
              QString::fromStdString((folder / "копия.docx").string()));
+  }
+
+  // The XDG user folders by the names the desktop gave them (Russian here), after the
+  // home folder, and the working folder last; a folder the desktop names but that is
+  // missing (Downloads), or that is the home folder (Desktop), is not listed.
+  void theSideBarHasTheUsersPlaces() {
+    const fs::path home = started_->Folders().Root().path() / "дом";
+    fs::create_directories(home / "Мои документы");
+    std::ofstream(started_->Folders().Root().path() / "config" / "user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"$HOME/Мои документы\"\n"
+        << "XDG_DESKTOP_DIR=\"$HOME/\"\n"
+        << "XDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\n";
+    const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(home.string()));
+    const auto url = [](const fs::path& path) {
+      return QUrl::fromLocalFile(QString::fromStdString(fs::canonical(path).string()));
+    };
+
+    QList<QUrl> places;
+    QStringList names;
+    QStringList cut;  // the names the side bar shows only in part
+    WhenModalShows answer([&](QWidget& modal) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) places = dialog->sidebarUrls();
+      if (auto* sidebar = modal.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+          const QModelIndex place = sidebar->model()->index(row, 0);
+          names << place.data().toString();
+          const int needs =
+              sidebar->fontMetrics().horizontalAdvance(names.back()) + sidebar->iconSize().width();
+          if (sidebar->visualRect(place).left() + needs > sidebar->viewport()->width())
+            cut << names.back();
+        }
+      }
+      modal.close();
+    });
+    QVERIFY(!started_->Form().SaveDialog1->Execute());
+    QVERIFY(answer.Seen());
+    QCOMPARE(places,
+             (QList<QUrl>{url(home), url(home / "Мои документы"), url(started_->Folders().Work())}));
+    QCOMPARE(names.value(1), QStringLiteral("Мои документы"));
+    QCOMPARE(cut, QStringList{});
+  }
+
+  // Names of coursework run long: the detail view shows one of forty letters whole in its
+  // name column, and every column fits in the dialog without scrolling sideways.
+  void aLongRussianNameFitsItsColumn() {
+    int nameColumn = 0, nameNeeds = 0, columns = 0, room = 0;
+    QFileDialog::ViewMode mode = QFileDialog::List;
+    WhenModalShows answer([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      auto* files = modal.findChild<QTreeView*>(QStringLiteral("treeView"));
+      if (dialog && files) {
+        mode = dialog->viewMode();
+        nameColumn = files->header()->sectionSize(0);
+        nameNeeds = files->fontMetrics().horizontalAdvance(
+                        QStringLiteral("Титульный лист курсовой работы по физике.html")) +
+                    files->iconSize().width();
+        columns = files->header()->length();
+        room = files->viewport()->width();
+      }
+      modal.close();
+    });
+    QVERIFY(!started_->Form().SaveDialog1->Execute());
+    QVERIFY(answer.Seen());
+    QCOMPARE(mode, QFileDialog::Detail);
+    QVERIFY2(nameColumn >= nameNeeds,
+             qPrintable(QStringLiteral("%1 < %2").arg(nameColumn).arg(nameNeeds)));
+    QVERIFY2(columns <= room, qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(room)));
+  }
+
+  // The first save of a run opens in the working folder; the next opens where the last
+  // one went, while that folder is there; a new run starts in the working folder again.
+  void theNextSaveOpensWhereTheLastWent() {
+    const fs::path copies = started_->Folders().Root().path() / "копии";
+    fs::create_directory(copies);
+    const auto saveOnce = [&](const fs::path* into) {
+      TSaveDialog& save = *started_->Form().SaveDialog1;
+      QString opened;
+      WhenModalShows answer([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog) {
+          modal.close();
+          return;
+        }
+        opened = dialog->directory().absolutePath();
+        if (!into) {
+          dialog->reject();
+          return;
+        }
+        dialog->setDirectory(QString::fromStdString(into->string()));
+        dialog->selectFile(QStringLiteral("копия"));
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+          buttons->button(QDialogButtonBox::Save)->click();
+      });
+      save.FileName = "Курсовая";
+      save.Execute();
+      return opened;
+    };
+    const auto path = [](const fs::path& folder) {
+      return QDir(QString::fromStdString(folder.string())).absolutePath();
+    };
+    QCOMPARE(saveOnce(&copies), path(started_->Folders().Work()));
+    QCOMPARE(saveOnce(nullptr), path(copies));
+    // A cancel changes nothing: the save after it opens there again.
+    QCOMPARE(saveOnce(nullptr), path(copies));
+    fs::remove(copies / "копия.html");
+    fs::remove(copies);
+    QCOMPARE(saveOnce(nullptr), path(started_->Folders().Work()));
+
+    fs::create_directory(copies);
+    saveOnce(&copies);
+    started_.reset();
+    started_ = std::make_unique<StartedWindow>();
+    QCOMPARE(saveOnce(nullptr), path(started_->Folders().Work()));
   }
 
   void aCancelReturnsNoFile() {

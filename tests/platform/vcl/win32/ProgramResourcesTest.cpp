@@ -136,8 +136,9 @@ struct IconGroup {
 };
 #pragma pack(pop)
 
-// 16, 32 and 48 in 16 colours for the classic shell and in 32-bit colour with alpha,
-// and 256 (stored as PNG) for Explorer's large views.
+// 16, 20, 24, 32, 40 and 48 in 32-bit colour with alpha (20, 24 and 40 are what Windows
+// picks at 125 % and 150 %), 16, 32 and 48 also in 16 colours for the classic shell, and
+// 256 (stored as PNG) for Explorer's large views.
 TEST(ProgramResourcesTest, MainIconHasEachSizeExplorerAsksFor) {
   HMODULE program = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
@@ -153,8 +154,9 @@ TEST(ProgramResourcesTest, MainIconHasEachSizeExplorerAsksFor) {
     images.emplace_back(entry.width == 0 ? 256 : entry.width, entry.bitCount);
   }
   std::sort(images.begin(), images.end());
-  const std::vector<std::pair<int, int>> expected = {{16, 4}, {16, 32}, {32, 4},  {32, 32},
-                                                     {48, 4}, {48, 32}, {256, 32}};
+  const std::vector<std::pair<int, int>> expected = {{16, 4},  {16, 32}, {20, 32}, {24, 32},
+                                                     {32, 4},  {32, 32}, {40, 32}, {48, 4},
+                                                     {48, 32}, {256, 32}};
   EXPECT_EQ(images, expected);
 
   HICON icon =
