@@ -6,10 +6,11 @@
 // median (the machine may be busy with other work, which medians ride out better than
 // totals). "peak_KiB" and "floor_peak_KiB": the memory each copy added to the process at
 // its peak (the resident peak, reset before the copy, over what was resident before it),
-// which stays at the buffers' size however large the file.
+// which stays at about the buffers' size however large the file.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,7 +94,9 @@ long StatusKiB(const char* field) {
 // The memory `copy` adds to the process at its peak, in KiB.
 template <typename Copy>
 double AddedPeakKiB(Copy copy) {
-  // 5 resets the process's resident peak to what is resident now.
+  // The memory earlier rounds freed goes back to the system first, so that the copy's
+  // own buffers show; 5 resets the process's resident peak to what is resident now.
+  ::malloc_trim(0);
   if (!(std::ofstream("/proc/self/clear_refs") << "5")) std::abort();
   const long before = StatusKiB("VmRSS:");
   copy();
