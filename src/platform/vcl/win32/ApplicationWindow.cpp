@@ -20,7 +20,8 @@ void ApplicationWindow::SetTitle(const std::wstring& title) {
   SetWindowTextW(Handle(), title.c_str());
 }
 
-void ApplicationWindow::Show() { ShowWindow(Handle(), SW_SHOWNORMAL); }
+// Shown without taking the activation: the main form, shown next, takes it.
+void ApplicationWindow::Show() { ShowWindow(Handle(), SW_SHOWNA); }
 
 LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   switch (message) {
