@@ -1,39 +1,76 @@
-# cmake -DCOMPILER=<c++ compiler> -DLAYERS=<build>/layering/layers.txt -P CheckLayers.cmake
+# cmake -DSRC=<source>/src -DLAYERS=<build>/layering/layers.cmake -DSCRATCH=<folder>
+#       -P CheckLayers.cmake
 #
-# The layering test (cmake/Layers.cmake writes its inputs). For each layer, with exactly
-# the include directories that layer's own files are compiled with:
-#   - probe.cpp asks for every header of every layer and must compile: each #error in it
-#     names a header that is seen though not linked, or not seen though linked;
-#   - wrong-include.cpp includes one header the layer must not see and must fail, naming it.
-file(READ ${LAYERS} layers)
-set(failures 0)
-foreach(dir IN LISTS layers)
-  cmake_path(GET dir FILENAME layer)
-  execute_process(
-    COMMAND ${COMPILER} -std=c++20 -fsyntax-only @${dir}/includes.rsp ${dir}/probe.cpp
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT result EQUAL 0)
-    message("${layer}: its include directories do not match its links:\n${out}")
-    math(EXPR failures "${failures} + 1")
-  endif()
+# The layering test (cmake/Layers.cmake writes its input): every #include "..." in every
+# file of every layer, found as the compiler finds it (beside the file, then below src/),
+# must name a header of the file's own layer or of one it links, or none of ours at all.
+cmake_minimum_required(VERSION 3.25)
+include(${LAYERS})
 
-  file(READ ${dir}/forbidden.txt forbidden)
-  if(forbidden)
-    execute_process(
-      COMMAND ${COMPILER} -std=c++20 -fsyntax-only @${dir}/includes.rsp ${dir}/wrong-include.cpp
-      RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    string(FIND "${out}" "${forbidden}" named)
-    if(result EQUAL 0 OR named EQUAL -1)
-      message("${layer}: #include \"${forbidden}\" should fail to build, naming the header; "
-        "the compiler said (exit ${result}):\n${out}")
-      math(EXPR failures "${failures} + 1")
-    else()
-      message("${layer}: #include \"${forbidden}\" fails to build, as it must")
+# Which layer each header of ours is.
+foreach(layer IN LISTS LAYERS)
+  foreach(header IN LISTS LAYER_${layer}_HEADERS)
+    set(OWNER_${header} ${layer})
+  endforeach()
+endforeach()
+
+# Appends to `out` a line for each include in `file` of a header that `layer` does not see.
+function(check_file file layer out)
+  set(wrong ${${out}})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" named "${line}")
+    cmake_path(GET file PARENT_PATH beside)
+    set(found "")
+    foreach(root IN ITEMS ${beside} ${SRC})
+      cmake_path(APPEND root ${named} OUTPUT_VARIABLE candidate)
+      cmake_path(NORMAL_PATH candidate)
+      if(EXISTS ${candidate})
+        set(found ${candidate})
+        break()
+      endif()
+    endforeach()
+    if(found AND DEFINED OWNER_${found})
+      set(owner ${OWNER_${found}})
+      if(NOT owner IN_LIST LAYER_${layer}_SEES)
+        list(APPEND wrong "${file}: #include \"${named}\" is a header of ${owner}, which ${layer} does not link")
+      endif()
     endif()
+  endforeach()
+  set(${out} ${wrong} PARENT_SCOPE)
+endfunction()
+
+# The check must see a wrong include at all: the bottom layer including a header of the top
+# one that has headers.
+list(GET LAYERS 0 bottom)
+set(top "")
+foreach(layer IN LISTS LAYERS)
+  if(LAYER_${layer}_HEADERS AND NOT layer IN_LIST LAYER_${bottom}_SEES)
+    set(top ${layer})
   endif()
 endforeach()
-list(LENGTH layers count)
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} layering check(s) failed")
+if(top)
+  list(GET LAYER_${top}_HEADERS 0 header)
+  cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${SRC} OUTPUT_VARIABLE relative)
+  file(WRITE ${SCRATCH}/wrong-include.cpp "#include \"${relative}\"\n")
+  set(probe "")
+  check_file(${SCRATCH}/wrong-include.cpp ${bottom} probe)
+  if(NOT probe)
+    message(FATAL_ERROR "the check does not see ${bottom} including ${relative} of ${top}")
+  endif()
 endif()
-message("the ${count} layers see the headers of what they link and no others")
+
+set(failures "")
+set(files 0)
+foreach(layer IN LISTS LAYERS)
+  foreach(file IN LISTS LAYER_${layer}_HEADERS LAYER_${layer}_SOURCES)
+    check_file(${file} ${layer} failures)
+    math(EXPR files "${files} + 1")
+  endforeach()
+endforeach()
+list(LENGTH LAYERS count)
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "includes across the layers:\n${text}")
+endif()
+message("${files} files of the ${count} layers include the headers of what they link and no others")

@@ -2,9 +2,7 @@
 
 #include <string_view>
 
-#ifndef ZORBAL_VERSION
-#error "the build defines ZORBAL_VERSION from the project's version"
-#endif
+#include "ZorbalVersion.h"
 
 StartOptions ReadStartOptions(int argc, const char* const* argv) {
   StartOptions options;

@@ -225,8 +225,8 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   TextFile Target;
   Target.Rewrite(SaveDialog1->FileName);
   // Line by line: each line is read and written back with CR LF, a buffer at a time;
-  // the lines that end in CR LF already go on as they stand, many to a call.
-  while (!Source.Eof()) Source.CopyLines(Target);
+  // a line longer than the buffers is never held whole.
+  while (!Source.Eof()) Source.CopyLn(Target);
   Target.CloseFile();
   Source.CloseFile();
 }

@@ -48,9 +48,7 @@
 #include "platform/rtl/Utf16.h"
 #endif
 
-#ifndef ZORBAL_VERSION
-#error "the build defines ZORBAL_VERSION from the project's version"
-#endif
+#include "ZorbalVersion.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/rtl/TextFile.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
+#include "ZorbalVersion.h"
 #include "titlepage/TitlePage.h"
 
 extern char** environ;

@@ -8,8 +8,7 @@
 
 namespace {
 // Output is handed to the system in whole buffers of this size, the rest at the
-// close: the document (a few kilobytes) goes out in one call, and a long copy in
-// page-aligned writes, which Linux takes at twice the speed of unaligned ones.
+// close: the document (a few kilobytes) goes out in one call.
 constexpr std::size_t kOutputBufferSize = 64 * 1024;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -116,24 +115,6 @@ void TextFile::CopyLn(TextFile& target) {
   if (writeError != 0) target.Fail(writeError);
 }
 
-void TextFile::CopyLines(TextFile& target) {
-  RequireMode(Mode::Input);
-  const std::string_view run =
-      &target != this && target.mode_ == Mode::Output ? reader_->CrLfRun() : std::string_view{};
-  if (run.empty()) {  // a line of any other kind, or one the buffer does not hold whole
-    CopyLn(target);
-    return;
-  }
-  // The run needs no read, so only a write can fail in it; line by line, that write
-  // would have ended the line that filled the buffer, after reading it whole.
-  std::size_t failedLineEnd = 0;
-  if (const int error = target.PutRun(run, failedLineEnd)) {
-    reader_->SkipRun(failedLineEnd);
-    target.Fail(error);
-  }
-  reader_->SkipRun(run.size());
-}
-
 void TextFile::CloseFile() {
   if (mode_ == Mode::Closed) RaiseInOutError(kFileNotOpen);
   if (mode_ == Mode::Output) Flush();
@@ -149,40 +130,10 @@ void TextFile::Flush() {
   if (const int error = WriteOut()) Fail(error);
 }
 
-// Buffers `bytes`, handing the buffer out whenever it is full, and whole buffers'
-// worth straight from `bytes` when nothing is waiting; 0 or the error code of a write.
+// Buffers `bytes`, handing the buffer to the system each time it is full; 0 or the
+// error code of a write.
 int TextFile::Put(std::string_view bytes) {
-  if (bytes.size() < kOutputBufferSize - pending_) {  // the usual case: room to spare
-    std::copy(bytes.begin(), bytes.end(), output_.get() + pending_);
-    pending_ += bytes.size();
-    return 0;
-  }
-  return PutFilling(bytes);
-}
-
-// `text` and CR LF.
-int TextFile::PutLine(std::string_view text) {
-  if (text.size() + kLineEnd.size() < kOutputBufferSize - pending_) {
-    char* const end = output_.get() + pending_;
-    char* const textEnd = std::copy(text.begin(), text.end(), end);
-    std::copy(kLineEnd.begin(), kLineEnd.end(), textEnd);
-    pending_ += text.size() + kLineEnd.size();
-    return 0;
-  }
-  const int error = Put(text);
-  return error != 0 ? error : Put(kLineEnd);
-}
-
-int TextFile::PutFilling(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (pending_ == 0 && bytes.size() >= kOutputBufferSize) {
-      const std::size_t whole = bytes.size() - bytes.size() % kOutputBufferSize;
-      const int error = file_api::Write(handle_, bytes.data(), whole);
-      handedOut_ += whole;
-      if (error != 0) return error;
-      bytes.remove_prefix(whole);
-      continue;
-    }
     const std::size_t taken = std::min(bytes.size(), kOutputBufferSize - pending_);
     std::copy_n(bytes.begin(), taken, output_.get() + pending_);
     pending_ += taken;
@@ -194,23 +145,10 @@ int TextFile::PutFilling(std::string_view bytes) {
   return 0;
 }
 
-// Buffers `run`, whole lines that end in LF, handing the buffer out each time it is full,
-// as writing its lines one by one does; 0, or the error code of a write and the end of
-// the line in `run` that the failed buffer ended in.
-int TextFile::PutRun(std::string_view run, std::size_t& failedLineEnd) {
-  for (std::size_t done = 0; done < run.size();) {
-    const std::size_t taken = std::min(run.size() - done, kOutputBufferSize - pending_);
-    std::copy_n(run.data() + done, taken, output_.get() + pending_);
-    pending_ += taken;
-    done += taken;
-    if (pending_ == kOutputBufferSize) {
-      if (const int error = WriteOut()) {
-        failedLineEnd = run.find('\n', done - 1) + 1;
-        return error;
-      }
-    }
-  }
-  return 0;
+// `text` and CR LF.
+int TextFile::PutLine(std::string_view text) {
+  const int error = Put(text);
+  return error != 0 ? error : Put(kLineEnd);
 }
 
 // Hands what is buffered to the system; 0 or the error code of the write.

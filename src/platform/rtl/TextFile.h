@@ -41,11 +41,6 @@ class TextFile final : public TextOutput {
   // order, what reaches `target` when either file fails part-way), a buffer at a time,
   // so that memory stays bounded by the buffers however long the line is.
   void CopyLn(TextFile& target);
-  // CopyLn for the next line and then for each further line that is already read in
-  // and ends in CR LF (the lines the program writes), with the results of that many
-  // CopyLn calls, the first failure ending them; those lines go to the target as one
-  // run of bytes, without the cost of a call for each.
-  void CopyLines(TextFile& target);
 
   // Writes out what is buffered and closes the file; both are tested.
   void CloseFile();
@@ -58,8 +53,6 @@ class TextFile final : public TextOutput {
   void Flush();
   int Put(std::string_view bytes);
   int PutLine(std::string_view text);
-  int PutFilling(std::string_view bytes);
-  int PutRun(std::string_view run, std::size_t& failedLineEnd);
   int WriteOut();
   void DropFrom(std::uint64_t offset) noexcept;
   void Release() noexcept;

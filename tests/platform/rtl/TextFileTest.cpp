@@ -83,10 +83,9 @@ TEST_F(TextFileTest, CopiesByTheLineRules) {
   }
 }
 
-// CopyLn hands a long line to the target a buffer at a time, and CopyLines the CR LF
-// lines that the reader holds all at once; these lines are longer than the reader's
-// and the writer's buffers (64 KiB each), or many, and put their line ends and stops
-// on and around the buffers' edges.
+// CopyLn hands a long line to the target a buffer at a time; these lines are longer
+// than the reader's and the writer's buffers (64 KiB each), or many, and put their line
+// ends and stops on and around the buffers' edges.
 TEST_F(TextFileTest, CopiesLinesLongerThanEveryBufferByTheLineRules) {
   constexpr std::size_t kBuffer = 64 * 1024;
   const std::string edge(kBuffer - 1, 'e');  // a CR here is the buffer's last byte
@@ -112,40 +111,34 @@ TEST_F(TextFileTest, CopiesLinesLongerThanEveryBufferByTheLineRules) {
                    runs + "a\r\nbc\r\n" + runs});
   cases.push_back({"a CR LF line cut by the buffer edge", runs.substr(0, kBuffer + 1) + "\r\n",
                    runs.substr(0, kBuffer + 1) + "\r\n"});
-  for (const auto copier : {&TextFile::CopyLn, &TextFile::CopyLines}) {
-    for (const LineRuleCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (copier == &TextFile::CopyLn ? ", CopyLn" : ", CopyLines"));
-      WriteBytes(FsPath("source"), c.file);
-      TextFile source, target;
-      source.Reset(Path("source"));
-      target.Rewrite(Path("copy"));
-      while (!source.Eof()) (source.*copier)(target);
-      EXPECT_TRUE(source.Eof());
-      EXPECT_EQ(source.ReadLn(), "");  // the end stays the end
-      target.CloseFile();
-      source.CloseFile();
-      EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
-    }
+  for (const LineRuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(FsPath("source"), c.file);
+    TextFile source, target;
+    source.Reset(Path("source"));
+    target.Rewrite(Path("copy"));
+    while (!source.Eof()) source.CopyLn(target);
+    EXPECT_TRUE(source.Eof());
+    EXPECT_EQ(source.ReadLn(), "");  // the end stays the end
+    target.CloseFile();
+    source.CloseFile();
+    EXPECT_EQ(ReadBytes(FsPath("copy")), c.copy);
   }
 }
 
 TEST_F(TextFileTest, CopiesALineOnlyBetweenAnInputAndAnOutput) {
-  for (const auto copier : {&TextFile::CopyLn, &TextFile::CopyLines}) {
-    SCOPED_TRACE(copier == &TextFile::CopyLn ? "CopyLn" : "CopyLines");
-    WriteBytes(FsPath("in"), "one\r\ntwo\r\n");
-    TextFile closed, input, output;
-    input.Reset(Path("in"));
-    output.Rewrite(Path("out"));
-    ExpectInOutError([&] { (closed.*copier)(output); }, 103, "I/O error 103");
-    ExpectInOutError([&] { (output.*copier)(output); }, 104, "I/O error 104");
-    // As ReadLn then WriteLn: the line is read before the target is found wanting, and
-    // CopyLines ends at that first failure.
-    ExpectInOutError([&] { (input.*copier)(closed); }, 103, "I/O error 103");
-    ExpectInOutError([&] { (input.*copier)(input); }, 105, "I/O error 105");
-    EXPECT_TRUE(input.Eof());
-    output.CloseFile();
-    EXPECT_EQ(ReadBytes(FsPath("out")), "");
-  }
+  WriteBytes(FsPath("in"), "one\r\ntwo\r\n");
+  TextFile closed, input, output;
+  input.Reset(Path("in"));
+  output.Rewrite(Path("out"));
+  ExpectInOutError([&] { closed.CopyLn(output); }, 103, "I/O error 103");
+  ExpectInOutError([&] { output.CopyLn(output); }, 104, "I/O error 104");
+  // As ReadLn then WriteLn: the line is read before the target is found wanting.
+  ExpectInOutError([&] { input.CopyLn(closed); }, 103, "I/O error 103");
+  ExpectInOutError([&] { input.CopyLn(input); }, 105, "I/O error 105");
+  EXPECT_TRUE(input.Eof());
+  output.CloseFile();
+  EXPECT_EQ(ReadBytes(FsPath("out")), "");
 }
 
 TEST_F(TextFileTest, ReportsFailedOpensByTheirWindowsCode) {
@@ -398,18 +391,19 @@ TEST_F(TextFileTest, AFailedWriteInALongLineEndsTheCopyOnceTheLineIsRead) {
   next.CloseFile();
 }
 
-// CopyLines puts many lines into the target's buffer at once; a write that fails there
-// must end the copy as CopyLn line by line ends it: the same error, the same bytes on
-// disk, the target released and the source just past the line whose write failed.
-TEST_F(TextFileTest, AFailedWriteEndsCopyLinesWhereCopyLnWouldEnd) {
+// CopyLn passes a line on a piece at a time; a write that fails part-way must end the
+// copy as WriteLn(ReadLn()) ends it: the same error, the same bytes on disk, the target
+// released and the source just past the line whose write failed.
+TEST_F(TextFileTest, AFailedWriteEndsCopyLnWhereWriteLnOfReadLnWouldEnd) {
   constexpr int kFileTooLarge = 223;
   constexpr std::size_t kBuffer = 64 * 1024;
   std::string file;
-  // Runs of CR LF lines between LF lines, whose copies gain a CR each, so that the
-  // writer's buffers end at a different place in the runs each time.
+  // CR LF lines between LF lines, whose copies gain a CR each, and long lines, so that
+  // the writer's buffers end at a different place in the lines each time.
   for (int line = 0; line < 4000; ++line) {
     file += std::to_string(line) + std::string(line % 150, 'x') + (line % 9 == 0 ? "\n" : "\r\n");
     if (line % 900 == 0) file += "lone\rCR\r\n";
+    if (line % 1300 == 0) file += std::string(kBuffer + line, 'L') + "\r\n";
   }
   WriteBytes(FsPath("source"), file);
   struct Outcome {
@@ -417,14 +411,15 @@ TEST_F(TextFileTest, AFailedWriteEndsCopyLinesWhereCopyLnWouldEnd) {
     std::string copy;
     std::string nextLine;
   };
-  const auto copyUntilItFails = [&](void (TextFile::*copier)(TextFile&), rlim_t limit) {
+  using Copier = std::function<void(TextFile& source, TextFile& target)>;
+  const auto copyUntilItFails = [&](const Copier& copier, rlim_t limit) {
     Outcome outcome;
     FileSizeLimit sizeLimit(limit);
     TextFile source, target;
     source.Reset(Path("source"));
     target.Rewrite(Path("copy"));
     try {
-      while (!source.Eof()) (source.*copier)(target);
+      while (!source.Eof()) copier(source, target);
       target.CloseFile();
     } catch (const EInOutError& e) {
       outcome.error = e.ErrorCode;
@@ -439,13 +434,15 @@ TEST_F(TextFileTest, AFailedWriteEndsCopyLinesWhereCopyLnWouldEnd) {
   for (const rlim_t limit : {rlim_t{1}, rlim_t{kBuffer - 1}, rlim_t{kBuffer}, rlim_t{kBuffer + 1},
                              rlim_t{100'000}, rlim_t{2 * kBuffer + 3}, rlim_t{4 * kBuffer - 2}}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
-    const Outcome byLine = copyUntilItFails(&TextFile::CopyLn, limit);
-    const Outcome byRun = copyUntilItFails(&TextFile::CopyLines, limit);
-    EXPECT_EQ(byLine.error, kFileTooLarge);
-    EXPECT_EQ(byRun.error, byLine.error);
-    EXPECT_EQ(byRun.nextLine, byLine.nextLine);
-    EXPECT_EQ(byRun.copy.size(), byLine.copy.size());
-    EXPECT_TRUE(byRun.copy == byLine.copy);
+    const Outcome whole = copyUntilItFails(
+        [](TextFile& source, TextFile& target) { target.WriteLn(source.ReadLn()); }, limit);
+    const Outcome byPiece =
+        copyUntilItFails([](TextFile& source, TextFile& target) { source.CopyLn(target); }, limit);
+    EXPECT_EQ(whole.error, kFileTooLarge);
+    EXPECT_EQ(byPiece.error, whole.error);
+    EXPECT_EQ(byPiece.nextLine, whole.nextLine);
+    EXPECT_EQ(byPiece.copy.size(), whole.copy.size());
+    EXPECT_TRUE(byPiece.copy == whole.copy);
   }
 }
 #endif

@@ -20,10 +20,7 @@ void ApplicationWindow::SetTitle(const std::wstring& title) {
   SetWindowTextW(Handle(), title.c_str());
 }
 
-// Shown without activation: the main form, shown next, takes the activation and the
-// focus, so activating this window first (and deactivating it again at once) would only
-// add a round of activation and focus messages, and their trips to the window server,
-// before the form can appear.
+// Shown without taking the activation: the main form, shown next, takes it.
 void ApplicationWindow::Show() { ShowWindow(Handle(), SW_SHOWNA); }
 
 LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {

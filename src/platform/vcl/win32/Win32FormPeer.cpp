@@ -52,7 +52,6 @@ std::unique_ptr<Win32ControlPeer> Win32FormPeer::CreateControl(const TComponentD
                                                                const UiFont& font,
                                                                ControlEvents& events) {
   auto peer = MakeWin32ControlPeer(Handle(), design, nextControlId_++, font, events);
-  zOrder_.push_back(peer->Handle());
   // Windows names a control that has no name of its own by the static text right before
   // it in the window order: the label made just before it, when it stands beside it.
   const HWND label =
@@ -71,33 +70,13 @@ void Win32FormPeer::AddToTabOrder(HWND control, int tabOrder, HWND label) {
       tabOrder_.begin(), tabOrder_.end(), tabOrder,
       [](int order, const std::pair<int, HWND>& entry) { return order < entry.first; });
   HWND after = next == tabOrder_.begin() ? HWND_TOP : std::prev(next)->second;
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   if (label != nullptr) {
-    PlaceAfter(label, after);
+    SetWindowPos(label, after, 0, 0, 0, 0, kOrderOnly);
     after = label;
   }
-  PlaceAfter(control, after);
+  SetWindowPos(control, after, 0, 0, 0, 0, kOrderOnly);
   tabOrder_.insert(next, {tabOrder, control});
-}
-
-// A new child comes last in z-order, so a form designed in its tab order finds each
-// control in its place already; moving it there anyway, or asking where it stands,
-// costs a trip to the window server (under Wine) for every control at start. The form
-// keeps the order itself: its controls are its own, and nothing else reorders them.
-void Win32FormPeer::PlaceAfter(HWND window, HWND after) {
-  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  const auto find = [this](HWND control) {
-    return std::find(zOrder_.begin(), zOrder_.end(), control);
-  };
-  const auto at = find(window);
-  const auto afterAt = after == HWND_TOP ? zOrder_.end() : find(after);
-  if (at == zOrder_.end() || (after != HWND_TOP && afterAt == zOrder_.end())) {
-    SetWindowPos(window, after, 0, 0, 0, 0, kOrderOnly);  // not one of ours: never the case
-    return;
-  }
-  if (after == HWND_TOP ? at == zOrder_.begin() : std::next(afterAt) == at) return;
-  SetWindowPos(window, after, 0, 0, 0, 0, kOrderOnly);
-  zOrder_.erase(at);
-  zOrder_.insert(after == HWND_TOP ? zOrder_.begin() : std::next(find(after)), window);
 }
 
 void Win32FormPeer::Show() {

@@ -45,7 +45,6 @@ class Win32FormPeer final : public FormPeer, public Window {
   // Puts `control` right behind the one before it in the tab order, with `label` (when
   // there is one) directly in front of it.
   void AddToTabOrder(HWND control, int tabOrder, HWND label);
-  void PlaceAfter(HWND window, HWND after);
   void RestoreFocus() noexcept;
   void Close() noexcept;
 
@@ -55,7 +54,6 @@ class Win32FormPeer final : public FormPeer, public Window {
   HWND focused_ = nullptr;  // the control that had the focus when the window was deactivated
   int nextControlId_;
   std::vector<std::pair<int, HWND>> tabOrder_;
-  std::vector<HWND> zOrder_;     // the controls from the top, as only this class orders them
   TComponentDesign previous_{};  // the control made last, and its window
   HWND previousHandle_ = nullptr;
 };

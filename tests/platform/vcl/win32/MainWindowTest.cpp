@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,28 @@ std::wstring ClassOf(HWND hwnd) {
   GetClassNameW(hwnd, name, 64);
   return name;
 }
+
+// The form as designed, in the client area's coordinates: written here, not taken from
+// the program's own table, so that a wrong place there is seen.
+struct DesignedBox {
+  const char* name;
+  int left, top, width, height;
+};
+const DesignedBox kDesign[] = {
+    {"Label1", 8, 16, 54, 13},      {"Edit10", 120, 16, 433, 21},
+    {"Label2", 8, 48, 22, 13},      {"Edit9", 120, 48, 433, 21},
+    {"Label3", 8, 80, 84, 13},      {"Edit8", 120, 80, 433, 21},
+    {"Label4", 8, 112, 50, 13},     {"Edit7", 120, 112, 433, 21},
+    {"Label5", 8, 144, 63, 13},     {"Edit6", 120, 144, 433, 21},
+    {"ComboBox7", 8, 176, 97, 21},  {"Edit1", 120, 176, 433, 21},
+    {"ComboBox8", 8, 208, 97, 21},  {"Edit2", 120, 208, 433, 21},
+    {"ComboBox10", 8, 240, 97, 21}, {"Edit3", 120, 240, 433, 21},
+    {"Label6", 8, 272, 30, 13},     {"Edit4", 120, 272, 433, 21},
+    {"Label7", 8, 304, 18, 13},     {"Edit5", 120, 304, 433, 21},
+    {"CheckBox1", 8, 336, 17, 17},  {"Label8", 40, 336, 42, 13},
+    {"Edit11", 120, 336, 433, 21},  {"Button3", 8, 368, 177, 25},
+    {"Button4", 192, 368, 177, 25}, {"Button5", 376, 368, 177, 25},
+};
 
 class MainWindowTest : public testing::Test {
  protected:
@@ -120,18 +143,23 @@ TEST_F(MainWindowTest, ControlsSitWhereDesignedAndNoLabelIsClipped) {
   PlayWithProgram(
       platform_, {[] {
         const HWND main = MainWindow();
-        for (const TComponentDesign& row : Form1Design.Components) {
-          if (row.Kind == ComponentKind::SaveDialog) continue;
-          SCOPED_TRACE(row.Name);
-          const auto* control = dynamic_cast<const TControl*>(Form1->FindComponent(row.Name));
+        // Every control of the form is in the table, and only those.
+        std::size_t controls = 0;
+        for (const TComponentDesign& row : Form1Design.Components)
+          if (row.Kind != ComponentKind::SaveDialog) ++controls;
+        EXPECT_EQ(controls, std::size(kDesign));
+        for (const DesignedBox& designed : kDesign) {
+          SCOPED_TRACE(designed.name);
+          const auto* control =
+              dynamic_cast<const TControl*>(Form1->FindComponent(designed.name));
           ASSERT_NE(control, nullptr);
           const HWND hwnd = WindowOf(control);
           RECT box{};
           GetWindowRect(hwnd, &box);
           MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
-          EXPECT_EQ(box.left, row.Left);
-          EXPECT_EQ(box.top, row.Top);
-          if (row.Kind == ComponentKind::Label) {
+          EXPECT_EQ(box.left, designed.left);
+          EXPECT_EQ(box.top, designed.top);
+          if (ClassOf(hwnd) == L"Static") {
             HDC dc = GetDC(hwnd);
             HGDIOBJ previous =
                 SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
@@ -142,10 +170,10 @@ TEST_F(MainWindowTest, ControlsSitWhereDesignedAndNoLabelIsClipped) {
             ReleaseDC(hwnd, dc);
             EXPECT_GE(box.right - box.left, needed.cx);
             EXPECT_GE(box.bottom - box.top, needed.cy);
-            EXPECT_GE(box.right - box.left, row.Width);
+            EXPECT_GE(box.right - box.left, designed.width);
           } else {
-            EXPECT_EQ(box.right - box.left, row.Width);
-            EXPECT_EQ(box.bottom - box.top, row.Height) << "a list's closed box included";
+            EXPECT_EQ(box.right - box.left, designed.width);
+            EXPECT_EQ(box.bottom - box.top, designed.height) << "a list's closed box included";
           }
         }
       }});
