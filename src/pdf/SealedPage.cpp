@@ -3,6 +3,8 @@
 
 #include "pdf/SealedPage.h"
 
+#include "pdf/HtmlTags.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -54,19 +56,6 @@ std::size_t NeutraliseTag(std::string& copy, std::size_t at) {
   return at;
 }
 
-// The position just past the '>' of the first <head ...> or <head>; npos when none.
-std::size_t AfterHead(std::string_view document) {
-  for (std::size_t at = document.find('<'); at != std::string_view::npos;
-       at = document.find('<', at + 1)) {
-    const std::string_view rest = document.substr(at + 1);
-    if (rest.size() <= 4 || !SameText(rest.substr(0, 4), "head")) continue;
-    if (rest[4] != '>' && !IsBlank(rest[4])) continue;
-    const std::size_t close = document.find('>', at);
-    return close == std::string_view::npos ? close : close + 1;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 std::string Sealed(std::string_view document) {
@@ -78,7 +67,7 @@ std::string Sealed(std::string_view document) {
   }
   const std::string policy =
       "<meta http-equiv=\"Content-Security-Policy\" content=\"" + std::string(kPagePolicy) + "\">";
-  const std::size_t head = AfterHead(copy);
+  const std::size_t head = AfterOpeningTag(copy, "head");
   copy.insert(head == std::string::npos ? 0 : head, policy);
   return copy;
 }
