@@ -64,16 +64,17 @@ const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
-  return AddSubkey(subkeyName, FoldName(subkeyName));
+  const std::string kept = KeptName(subkeyName);
+  return AddSubkey(kept, FoldName(kept));
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view folded) {
-  if (const auto found = subkeyIndex_.find(folded); found != subkeyIndex_.end()) {
-    return subkeys_[found->second];
-  }
-  subkeyIndex_.emplace(folded, subkeys_.size());
+  // One search finds the key or the place of the new one.
+  const auto at = subkeyIndex_.lower_bound(folded);
+  if (at != subkeyIndex_.end() && at->first == folded) return subkeys_[at->second];
+  subkeyIndex_.emplace_hint(at, folded, subkeys_.size());
   HiveKey& key = subkeys_.emplace_back();
-  key.name = KeptName(subkeyName);
+  key.name = subkeyName;
   return key;
 }
 
@@ -150,29 +151,30 @@ HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
 namespace {
 
 // Calls `step(part, folded part)` for each part of `path`, in order. A well-formed path
-// folds to the same length, so both split at the same places.
+// folds to the same length, so both split at the same places; an ill-formed one goes
+// part by part, each kept as the W functions would have it.
 template <typename Step>
-void WalkPath(std::string_view path, Step step) {
-  const std::string folded = FoldName(path);
+void WalkPath(std::string_view path, std::string_view folded, Step step) {
   if (folded.size() != path.size()) {
-    for (const auto& part : SplitKeyPath(path)) step(std::string_view(part), FoldName(part));
+    for (const auto& part : SplitKeyPath(path)) {
+      const std::string kept = KeptName(part);
+      step(std::string_view(kept), FoldName(kept));
+    }
     return;
   }
   for (std::size_t start = 0; start < path.size();) {
     const std::size_t end = std::min(path.find('\\', start), path.size());
-    if (end > start) {
-      step(path.substr(start, end - start), std::string_view(folded).substr(start, end - start));
-    }
+    if (end > start) step(path.substr(start, end - start), folded.substr(start, end - start));
     start = end + 1;
   }
 }
 
 }  // namespace
 
-HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path) {
+HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path, std::string_view folded) {
   HiveKey* key = &top;
-  WalkPath(path, [&](std::string_view part, std::string_view folded) {
-    key = &key->AddSubkey(part, folded);
+  WalkPath(path, folded, [&](std::string_view part, std::string_view foldedPart) {
+    key = &key->AddSubkey(part, foldedPart);
   });
   key->listed = true;
   return *key;

@@ -41,7 +41,8 @@ class HiveKey {
   // Finds the subkey or appends it.
   HiveKey& AddSubkey(std::string_view subkeyName);
   // The same, for a caller that has the name folded already (FoldName), as a whole key
-  // path is folded at once.
+  // path is folded at once, and knows it well-formed UTF-8 (as a parsed file's text is),
+  // so it is kept as it stands.
   HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.
@@ -73,5 +74,6 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
 
 // The same for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
-// empty parts skipped), folded once as a whole rather than part by part.
-HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path);
+// empty parts skipped), with `folded` its FoldName: folded once as a whole rather than
+// part by part, by a reader that keeps one buffer for it.
+HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path, std::string_view folded);

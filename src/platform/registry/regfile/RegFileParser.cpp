@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/registry/RegistryApi.h"
+#include "platform/registry/regfile/NameFolding.h"
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileSyntax.h"
 #include "platform/rtl/Utf16.h"
@@ -76,29 +77,15 @@ std::string DecodeText(std::string_view bytes) {
   return text;
 }
 
-// The text's lines, without their line ends.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 class Parser {
  public:
-  Parser(std::vector<std::string_view> lines, HiveKey& hive)
-      : lines_(std::move(lines)), hive_(hive) {}
+  Parser(std::string_view text, HiveKey& hive) : rest_(text), hive_(hive) {}
 
   void Run() {
     bool header = false;
-    for (at_ = 0; at_ < lines_.size(); ++at_) {
-      const std::string_view line = TrimLeft(lines_[at_]);
+    std::string_view raw;
+    while (NextLine(raw)) {
+      const std::string_view line = TrimLeft(raw);
       if (TrimRight(line).empty()) continue;
       if (!header) {
         if (TrimRight(line) != kRegFileHeader) {
@@ -123,8 +110,22 @@ class Parser {
  private:
   enum class Place { BeforeKeys, InKey, InDeletedKey };
 
-  [[noreturn]] void Fail(std::string what) const {
-    throw ParseFailure{static_cast<int>(at_ + 1), std::move(what)};
+  [[noreturn]] void Fail(std::string what) const { throw ParseFailure{line_, std::move(what)}; }
+
+  // The text's next line, without its line end; false after the last. The lines are
+  // taken one by one from the text, never copied.
+  bool NextLine(std::string_view& line) {
+    if (done_) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (end == std::string_view::npos) {
+      done_ = true;
+    } else {
+      rest_.remove_prefix(end + 1);
+    }
+    ++line_;
+    return true;
   }
 
   void Section(std::string_view line) {
@@ -149,13 +150,15 @@ class Parser {
       place_ = Place::InDeletedKey;
     } else {
       // Only this key's values change until the next [key], so it stays where it is.
-      current_ = &CreateKeyOfPath(hive_, inner);
+      FoldNameInto(inner, folded_);
+      current_ = &CreateKeyOfPath(hive_, inner, folded_);
       place_ = Place::InKey;
     }
   }
 
   void Value(std::string_view line) {
-    std::string name;
+    std::string& name = name_;
+    name.clear();
     if (line.front() == '@') {
       line.remove_prefix(1);
     } else if (!TakeQuoted(line, name)) {
@@ -179,7 +182,7 @@ class Parser {
 
   std::string Data(std::string_view text, std::uint32_t& type) {
     if (!text.empty() && text.front() == '"') {
-      std::string value;
+      std::string& value = value_;
       if (!TakeQuoted(text, value)) Fail("the string has no closing quote");
       ExpectEnd(text);
       std::string data;
@@ -214,11 +217,11 @@ class Parser {
   // Comma-separated hex bytes, continued on the next line after a final "\".
   std::string Bytes(std::string_view first) {
     std::string list(TrimRight(first));
+    std::string_view next;
     while (!list.empty() && list.back() == '\\') {
       list.pop_back();
-      if (at_ + 1 >= lines_.size()) break;
-      ++at_;
-      list += TrimRight(TrimLeft(lines_[at_]));
+      if (!NextLine(next)) break;
+      list += TrimRight(TrimLeft(next));
     }
     std::string bytes;
     std::string_view rest = list;
@@ -239,9 +242,15 @@ class Parser {
     if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
   }
 
-  std::vector<std::string_view> lines_;
+  std::string_view rest_;  // the text after the current line
+  bool done_ = false;      // the last line has been taken
+  int line_ = 0;           // the current line's number, from 1
   HiveKey& hive_;
-  std::size_t at_ = 0;
+  // The current key's folded path, value's name and string: their storage is used again
+  // line after line.
+  std::string folded_;
+  std::string name_;
+  std::string value_;
   Place place_ = Place::BeforeKeys;
   HiveKey* current_ = nullptr;  // the key of the values that follow; none after a [-key]
 };
@@ -252,7 +261,7 @@ bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
   try {
     HiveKey parsed;
     const std::string text = DecodeText(bytes);
-    Parser(SplitLines(text), parsed).Run();
+    Parser(text, parsed).Run();
     hive = std::move(parsed);
     return true;
   } catch (const ParseFailure& failure) {
