@@ -94,15 +94,22 @@ const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
+  const std::string kept = KeptName(valueName);
+  SetValue(kept, FoldName(kept), type, std::move(data));
+}
+
+void HiveKey::SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
+                       std::string data) {
   listed = true;
-  const auto [entry, added] = valueIndex_.try_emplace(FoldName(valueName), values_.size());
-  if (added) {
-    values_.push_back(HiveValue{KeptName(valueName), type, std::move(data)});
-  } else {
-    HiveValue& value = values_[entry->second];
+  const auto at = valueIndex_.lower_bound(folded);
+  if (at != valueIndex_.end() && at->first == folded) {
+    HiveValue& value = values_[at->second];
     value.type = type;
     value.data = std::move(data);
+    return;
   }
+  valueIndex_.emplace_hint(at, folded, values_.size());
+  values_.push_back(HiveValue{std::string(valueName), type, std::move(data)});
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {
@@ -144,38 +151,6 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path) {
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
   for (const auto& part : path) key = &key->AddSubkey(part);
-  key->listed = true;
-  return *key;
-}
-
-namespace {
-
-// Calls `step(part, folded part)` for each part of `path`, in order. A well-formed path
-// folds to the same length, so both split at the same places; an ill-formed one goes
-// part by part, each kept as the W functions would have it.
-template <typename Step>
-void WalkPath(std::string_view path, std::string_view folded, Step step) {
-  if (folded.size() != path.size()) {
-    for (const auto& part : SplitKeyPath(path)) {
-      const std::string kept = KeptName(part);
-      step(std::string_view(kept), FoldName(kept));
-    }
-    return;
-  }
-  for (std::size_t start = 0; start < path.size();) {
-    const std::size_t end = std::min(path.find('\\', start), path.size());
-    if (end > start) step(path.substr(start, end - start), folded.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
-}  // namespace
-
-HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path, std::string_view folded) {
-  HiveKey* key = &top;
-  WalkPath(path, folded, [&](std::string_view part, std::string_view foldedPart) {
-    key = &key->AddSubkey(part, foldedPart);
-  });
   key->listed = true;
   return *key;
 }

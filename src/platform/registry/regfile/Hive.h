@@ -51,6 +51,10 @@ class HiveKey {
   const HiveValue* FindValue(std::string_view valueName) const;
   // Creates or replaces (type and all) the value, and lists the key.
   void SetValue(std::string_view valueName, std::uint32_t type, std::string data);
+  // The same, for a caller that has the name folded already and knows it well-formed, as
+  // for AddSubkey.
+  void SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
+                std::string data);
   bool RemoveValue(std::string_view valueName);
 
  private:
@@ -73,7 +77,3 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
 
-// The same for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
-// empty parts skipped), with `folded` its FoldName: folded once as a whole rather than
-// part by part, by a reader that keeps one buffer for it.
-HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path, std::string_view folded);
