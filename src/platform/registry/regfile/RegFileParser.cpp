@@ -24,8 +24,10 @@ struct ParseFailure {
 // How many names a key path holds, as SplitKeyPath would give them.
 std::size_t PartCount(std::string_view path) {
   std::size_t parts = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] != '\\' && (i == 0 || path[i - 1] == '\\')) ++parts;
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    if (end > start) ++parts;
+    start = end + 1;
   }
   return parts;
 }
