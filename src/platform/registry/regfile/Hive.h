@@ -40,9 +40,8 @@ class HiveKey {
   const HiveKey* FindSubkey(std::string_view subkeyName) const;
   // Finds the subkey or appends it.
   HiveKey& AddSubkey(std::string_view subkeyName);
-  // The same, for a caller that has the name folded already (FoldName), as a whole key
-  // path is folded at once, and knows it well-formed UTF-8 (as a parsed file's text is),
-  // so it is kept as it stands.
+  // The same, for a caller that has the name folded already (FoldName) and knows it
+  // well-formed UTF-8, as the file's reader does: the name is kept as it stands.
   HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.

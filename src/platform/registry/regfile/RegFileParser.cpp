@@ -81,6 +81,9 @@ std::string DecodeText(std::string_view bytes, std::optional<std::string_view>& 
   return text;
 }
 
+// Reads the decoded text line by line into the hive. The text is well-formed UTF-8
+// (DecodeText makes sure), and so is every name cut from it at its ASCII quotes and
+// backslashes: the hive keeps them as they stand, folded here once.
 class Parser {
  public:
   Parser(std::string_view text, std::optional<std::string_view> units16, HiveKey& hive)
@@ -191,10 +194,7 @@ class Parser {
           Level& at = levels_[level];
           at.name.assign(part);
           FoldNameInto(part, at.folded);
-          // A decoded text is well-formed, and a well-formed name folds to its length;
-          // any other name goes the way that keeps it as the W functions would.
-          key = at.folded.size() == part.size() ? &key->AddSubkey(part, at.folded)
-                                                : &key->AddSubkey(part);
+          key = &key->AddSubkey(part, at.folded);
           at.key = key;
         }
         ++level;
@@ -236,11 +236,7 @@ class Parser {
     std::string data = Data(line, type);
     if (key != nullptr) {
       FoldNameInto(name, folded_);
-      if (folded_.size() == name.size()) {
-        key->SetValue(name, folded_, type, std::move(data));
-      } else {
-        key->SetValue(name, type, std::move(data));  // as for a key's name
-      }
+      key->SetValue(name, folded_, type, std::move(data));
     }
   }
 
@@ -311,6 +307,7 @@ class Parser {
     unitsCounted_ += units;
     return unitsCounted_;
   }
+
   // Comma-separated hex bytes, continued on the next line after a final "\".
   std::string Bytes(std::string_view first) {
     std::string list(TrimRight(first));
