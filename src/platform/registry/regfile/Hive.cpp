@@ -64,16 +64,17 @@ const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
-  return AddSubkey(subkeyName, FoldName(subkeyName));
+  const std::string kept = KeptName(subkeyName);
+  return AddSubkey(kept, FoldName(kept));
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view folded) {
-  if (const auto found = subkeyIndex_.find(folded); found != subkeyIndex_.end()) {
-    return subkeys_[found->second];
-  }
-  subkeyIndex_.emplace(folded, subkeys_.size());
+  // One search finds the key or the place of the new one.
+  const auto at = subkeyIndex_.lower_bound(folded);
+  if (at != subkeyIndex_.end() && at->first == folded) return subkeys_[at->second];
+  subkeyIndex_.emplace_hint(at, folded, subkeys_.size());
   HiveKey& key = subkeys_.emplace_back();
-  key.name = KeptName(subkeyName);
+  key.name = subkeyName;
   return key;
 }
 
@@ -93,15 +94,22 @@ const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
+  const std::string kept = KeptName(valueName);
+  SetValue(kept, FoldName(kept), type, std::move(data));
+}
+
+void HiveKey::SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
+                       std::string data) {
   listed = true;
-  const auto [entry, added] = valueIndex_.try_emplace(FoldName(valueName), values_.size());
-  if (added) {
-    values_.push_back(HiveValue{KeptName(valueName), type, std::move(data)});
-  } else {
-    HiveValue& value = values_[entry->second];
+  const auto at = valueIndex_.lower_bound(folded);
+  if (at != valueIndex_.end() && at->first == folded) {
+    HiveValue& value = values_[at->second];
     value.type = type;
     value.data = std::move(data);
+    return;
   }
+  valueIndex_.emplace_hint(at, folded, values_.size());
+  values_.push_back(HiveValue{std::string(valueName), type, std::move(data)});
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {
@@ -143,37 +151,6 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path) {
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
   for (const auto& part : path) key = &key->AddSubkey(part);
-  key->listed = true;
-  return *key;
-}
-
-namespace {
-
-// Calls `step(part, folded part)` for each part of `path`, in order. A well-formed path
-// folds to the same length, so both split at the same places.
-template <typename Step>
-void WalkPath(std::string_view path, Step step) {
-  const std::string folded = FoldName(path);
-  if (folded.size() != path.size()) {
-    for (const auto& part : SplitKeyPath(path)) step(std::string_view(part), FoldName(part));
-    return;
-  }
-  for (std::size_t start = 0; start < path.size();) {
-    const std::size_t end = std::min(path.find('\\', start), path.size());
-    if (end > start) {
-      step(path.substr(start, end - start), std::string_view(folded).substr(start, end - start));
-    }
-    start = end + 1;
-  }
-}
-
-}  // namespace
-
-HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path) {
-  HiveKey* key = &top;
-  WalkPath(path, [&](std::string_view part, std::string_view folded) {
-    key = &key->AddSubkey(part, folded);
-  });
   key->listed = true;
   return *key;
 }

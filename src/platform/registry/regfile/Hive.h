@@ -40,8 +40,8 @@ class HiveKey {
   const HiveKey* FindSubkey(std::string_view subkeyName) const;
   // Finds the subkey or appends it.
   HiveKey& AddSubkey(std::string_view subkeyName);
-  // The same, for a caller that has the name folded already (FoldName), as a whole key
-  // path is folded at once.
+  // The same, for a caller that has the name folded already (FoldName) and knows it
+  // well-formed UTF-8, as the file's reader does: the name is kept as it stands.
   HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.
@@ -50,6 +50,10 @@ class HiveKey {
   const HiveValue* FindValue(std::string_view valueName) const;
   // Creates or replaces (type and all) the value, and lists the key.
   void SetValue(std::string_view valueName, std::uint32_t type, std::string data);
+  // The same, for a caller that has the name folded already and knows it well-formed, as
+  // for AddSubkey.
+  void SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
+                std::string data);
   bool RemoveValue(std::string_view valueName);
 
  private:
@@ -72,6 +76,3 @@ const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
 HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
 
-// The same for a path as the file writes it ("HKEY_CURRENT_USER\software\Zorbal",
-// empty parts skipped), folded once as a whole rather than part by part.
-HiveKey& CreateKeyOfPath(HiveKey& top, std::string_view path);

@@ -14,16 +14,29 @@ char32_t LowerCase(char32_t c) {
 }  // namespace
 
 std::string FoldName(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (std::size_t pos = 0; pos < name.size();) {
-    // Most names are ASCII, which needs no decoding.
+  std::string folded;
+  FoldNameInto(name, folded);
+  return folded;
+}
+
+void FoldNameInto(std::string_view name, std::string& folded) {
+  // Most names are ASCII, which needs no decoding: copied whole and lowered in place.
+  folded.assign(name);
+  char* const chars = folded.data();
+  const std::size_t size = folded.size();
+  std::size_t pos = 0;
+  for (; pos < size && static_cast<unsigned char>(chars[pos]) < 0x80; ++pos) {
+    if (chars[pos] >= 'A' && chars[pos] <= 'Z') chars[pos] = static_cast<char>(chars[pos] + 0x20);
+  }
+  if (pos == size) return;
+  // The rest from the first other character on, decoded, where the length may change.
+  folded.resize(pos);
+  while (pos < name.size()) {
     if (const char c = name[pos]; static_cast<unsigned char>(c) < 0x80) {
-      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+      folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
       ++pos;
     } else {
-      utf8::Append(out, LowerCase(utf8::Next(name, pos)));
+      utf8::Append(folded, LowerCase(utf8::Next(name, pos)));
     }
   }
-  return out;
 }

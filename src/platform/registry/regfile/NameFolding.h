@@ -11,3 +11,6 @@
 // W functions would see it: two names that differ only there are one name, there
 // as here. A well-formed name keeps its length.
 std::string FoldName(std::string_view name);
+// The same into `folded`, whose storage is used again: a reader folding name after
+// name allocates only for the longest.
+void FoldNameInto(std::string_view name, std::string& folded);

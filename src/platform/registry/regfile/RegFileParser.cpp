@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/registry/RegistryApi.h"
+#include "platform/registry/regfile/NameFolding.h"
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileSyntax.h"
 #include "platform/rtl/Utf16.h"
@@ -22,8 +24,10 @@ struct ParseFailure {
 // How many names a key path holds, as SplitKeyPath would give them.
 std::size_t PartCount(std::string_view path) {
   std::size_t parts = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] != '\\' && (i == 0 || path[i - 1] == '\\')) ++parts;
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    if (end > start) ++parts;
+    start = end + 1;
   }
   return parts;
 }
@@ -47,11 +51,12 @@ int IllFormedUtf16Line(std::string_view units) {
 }
 
 // The file's text as UTF-8, decoded as a whole (each line on its own only to name the
-// one at fault).
-std::string DecodeText(std::string_view bytes) {
+// one at fault). `units16`: the UTF-16LE the text was decoded from, when it was.
+std::string DecodeText(std::string_view bytes, std::optional<std::string_view>& units16) {
   std::string text;
   if (bytes.starts_with(kUtf16ByteOrderMark)) {
     const std::string_view units = bytes.substr(kUtf16ByteOrderMark.size());
+    units16 = units;
     if (!Utf16LeToUtf8(units, text, IllFormed::Fail)) {
       throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
     }
@@ -76,29 +81,19 @@ std::string DecodeText(std::string_view bytes) {
   return text;
 }
 
-// The text's lines, without their line ends.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
+// Reads the decoded text line by line into the hive. The text is well-formed UTF-8
+// (DecodeText makes sure), and so is every name cut from it at its ASCII quotes and
+// backslashes: the hive keeps them as they stand, folded here once.
 class Parser {
  public:
-  Parser(std::vector<std::string_view> lines, HiveKey& hive)
-      : lines_(std::move(lines)), hive_(hive) {}
+  Parser(std::string_view text, std::optional<std::string_view> units16, HiveKey& hive)
+      : text_(text), units16_(units16), rest_(text), hive_(hive) {}
 
   void Run() {
     bool header = false;
-    for (at_ = 0; at_ < lines_.size(); ++at_) {
-      const std::string_view line = TrimLeft(lines_[at_]);
+    std::string_view raw;
+    while (NextLine(raw)) {
+      const std::string_view line = TrimLeft(raw);
       if (TrimRight(line).empty()) continue;
       if (!header) {
         if (TrimRight(line) != kRegFileHeader) {
@@ -116,15 +111,36 @@ class Parser {
         Fail("neither a [key], a value nor a comment");
       }
     }
-    // Keys that exist only as the parents of keys a [-key] removed again.
-    hive_.PruneUnlisted();
+    // Keys that exist only as the parents of keys a [-key] removed again (there are
+    // none without one: every other key is listed or holds one that is).
+    if (removedKeys_) hive_.PruneUnlisted();
   }
 
  private:
   enum class Place { BeforeKeys, InKey, InDeletedKey };
+  // A key of the last [key]'s path, with its name as written there and folded.
+  struct Level {
+    std::string name;
+    std::string folded;
+    HiveKey* key = nullptr;
+  };
 
-  [[noreturn]] void Fail(std::string what) const {
-    throw ParseFailure{static_cast<int>(at_ + 1), std::move(what)};
+  [[noreturn]] void Fail(std::string what) const { throw ParseFailure{line_, std::move(what)}; }
+
+  // The text's next line, without its line end; false after the last. The lines are
+  // taken one by one from the text, never copied.
+  bool NextLine(std::string_view& line) {
+    if (done_) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (end == std::string_view::npos) {
+      done_ = true;
+    } else {
+      rest_.remove_prefix(end + 1);
+    }
+    ++line_;
+    return true;
   }
 
   void Section(std::string_view line) {
@@ -145,17 +161,61 @@ class Parser {
       const std::string last = path.back();
       path.pop_back();
       if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
+      levels_.clear();  // the removed key's siblings have moved
+      removedKeys_ = true;
       current_ = nullptr;
       place_ = Place::InDeletedKey;
     } else {
       // Only this key's values change until the next [key], so it stays where it is.
-      current_ = &CreateKeyOfPath(hive_, inner);
+      current_ = &KeyOfPath(inner);
       place_ = Place::InKey;
     }
   }
 
+  // The key a [key] names, created with the keys above it when missing. A file lists a
+  // key's subkeys after it and beside one another, as it is written, so a path mostly
+  // begins with parts of the one before: the keys of those parts are taken from
+  // `levels_` instead of being looked up (or their names folded) again. They stay where
+  // they are meanwhile: a new key moves only its siblings, which lie past the parts
+  // shared, and a [-key], which moves its own siblings, empties `levels_`.
+  HiveKey& KeyOfPath(std::string_view path) {
+    HiveKey* key = &hive_;
+    std::size_t level = 0;
+    bool shared = true;
+    for (std::size_t start = 0; start < path.size();) {
+      const std::size_t end = std::min(path.find('\\', start), path.size());
+      if (end > start) {
+        const std::string_view part = path.substr(start, end - start);
+        if (shared && level < levels_.size() && SameKey(levels_[level], part)) {
+          key = levels_[level].key;
+        } else {
+          shared = false;
+          levels_.resize(level + 1);
+          Level& at = levels_[level];
+          at.name.assign(part);
+          FoldNameInto(part, at.folded);
+          key = &key->AddSubkey(part, at.folded);
+          at.key = key;
+        }
+        ++level;
+      }
+      start = end + 1;
+    }
+    levels_.resize(level);
+    key->listed = true;
+    return *key;
+  }
+
+  // Whether `part` names the key of `level`: the same text, or the same folded.
+  bool SameKey(const Level& level, std::string_view part) {
+    if (level.name == part) return true;
+    FoldNameInto(part, folded_);
+    return level.folded == folded_;
+  }
+
   void Value(std::string_view line) {
-    std::string name;
+    std::string& name = name_;
+    name.clear();
     if (line.front() == '@') {
       line.remove_prefix(1);
     } else if (!TakeQuoted(line, name)) {
@@ -174,18 +234,17 @@ class Parser {
     }
     std::uint32_t type = kRegSz;
     std::string data = Data(line, type);
-    if (key != nullptr) key->SetValue(name, type, std::move(data));
+    if (key != nullptr) {
+      FoldNameInto(name, folded_);
+      key->SetValue(name, folded_, type, std::move(data));
+    }
   }
 
   std::string Data(std::string_view text, std::uint32_t& type) {
     if (!text.empty() && text.front() == '"') {
-      std::string value;
-      if (!TakeQuoted(text, value)) Fail("the string has no closing quote");
+      std::string data = StringData(text);
       ExpectEnd(text);
-      std::string data;
-      Utf8ToUtf16Le(value, data, IllFormed::Replace);  // the whole line is known to be UTF-8
       type = kRegSz;
-      data.append(2, '\0');
       return data;
     }
     if (TakeWord(text, "dword:")) {
@@ -211,14 +270,52 @@ class Parser {
     Fail("unknown kind of value data");
   }
 
+  // The data of the "..." string at the front of `text`, which it takes off: UTF-16LE
+  // with its final NUL. When the text was decoded from UTF-16 and the string holds no
+  // escapes, its units are the file's own, copied rather than decoded and encoded again.
+  std::string StringData(std::string_view& text) {
+    std::string data;
+    const std::size_t close = text.find('"', 1);
+    const std::string_view inner = text.substr(1, close - 1);
+    if (units16_ && close != std::string_view::npos &&
+        inner.find('\\') == std::string_view::npos) {
+      const auto at = static_cast<std::size_t>(inner.data() - text_.data());
+      const std::size_t from = UnitsBefore(at);
+      const std::size_t to = UnitsBefore(at + inner.size());
+      data.reserve(2 * (to - from) + 2);
+      data.assign(units16_->substr(2 * from, 2 * (to - from)));
+      text.remove_prefix(close + 1);
+    } else {
+      if (!TakeQuoted(text, value_)) Fail("the string has no closing quote");
+      Utf8ToUtf16Le(value_, data, IllFormed::Replace);  // the whole line is known to be UTF-8
+    }
+    data.append(2, '\0');
+    return data;
+  }
+
+  // How many UTF-16 units the text before `pos` was decoded from: each UTF-8 sequence is
+  // one unit, a four-byte one two. Counted on from the place asked before, which the
+  // strings' places, in the order of the text, never go back behind.
+  std::size_t UnitsBefore(std::size_t pos) {
+    if (pos < counted_) counted_ = unitsCounted_ = 0;
+    std::size_t units = 0;
+    for (const char c : text_.substr(counted_, pos - counted_)) {
+      const auto byte = static_cast<unsigned char>(c);
+      units += static_cast<std::size_t>((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+    }
+    counted_ = pos;
+    unitsCounted_ += units;
+    return unitsCounted_;
+  }
+
   // Comma-separated hex bytes, continued on the next line after a final "\".
   std::string Bytes(std::string_view first) {
     std::string list(TrimRight(first));
+    std::string_view next;
     while (!list.empty() && list.back() == '\\') {
       list.pop_back();
-      if (at_ + 1 >= lines_.size()) break;
-      ++at_;
-      list += TrimRight(TrimLeft(lines_[at_]));
+      if (!NextLine(next)) break;
+      list += TrimRight(TrimLeft(next));
     }
     std::string bytes;
     std::string_view rest = list;
@@ -239,11 +336,24 @@ class Parser {
     if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
   }
 
-  std::vector<std::string_view> lines_;
+  const std::string_view text_;
+  const std::optional<std::string_view> units16_;  // what the text was decoded from, if UTF-16
+  std::size_t counted_ = 0;       // the text's bytes counted by UnitsBefore
+  std::size_t unitsCounted_ = 0;  // and the units they were
+  std::string_view rest_;         // the text after the current line
+  bool done_ = false;      // the last line has been taken
+  int line_ = 0;           // the current line's number, from 1
   HiveKey& hive_;
-  std::size_t at_ = 0;
+  // A folded name, the current value's name and string: their storage is used again
+  // line after line.
+  std::string folded_;
+  std::string name_;
+  std::string value_;
   Place place_ = Place::BeforeKeys;
   HiveKey* current_ = nullptr;  // the key of the values that follow; none after a [-key]
+  // The keys of the last [key]'s path, from the top's subkey down.
+  std::vector<Level> levels_;
+  bool removedKeys_ = false;  // a [-key] was met
 };
 
 }  // namespace
@@ -251,8 +361,9 @@ class Parser {
 bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
   try {
     HiveKey parsed;
-    const std::string text = DecodeText(bytes);
-    Parser(SplitLines(text), parsed).Run();
+    std::optional<std::string_view> units16;
+    const std::string text = DecodeText(bytes, units16);
+    Parser(text, units16, parsed).Run();
     hive = std::move(parsed);
     return true;
   } catch (const ParseFailure& failure) {

@@ -27,16 +27,22 @@ std::string_view TrimRight(std::string_view text) {
 
 bool TakeQuoted(std::string_view& text, std::string& value) {
   value.clear();
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      text.remove_prefix(i + 1);
+  for (std::size_t i = 1; i < text.size();) {
+    // The run up to the next quote or backslash goes across whole.
+    std::size_t stop = i;
+    while (stop < text.size() && text[stop] != '"' && text[stop] != '\\') ++stop;
+    value.append(text.substr(i, stop - i));
+    if (stop == text.size()) break;
+    if (text[stop] == '"') {
+      text.remove_prefix(stop + 1);
       return true;
     }
-    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '"')) {
-      value.push_back(text[++i]);
+    if (stop + 1 < text.size() && (text[stop + 1] == '\\' || text[stop + 1] == '"')) {
+      value.push_back(text[stop + 1]);
+      i = stop + 2;
     } else {
-      value.push_back(c);
+      value.push_back('\\');
+      i = stop + 1;
     }
   }
   return false;
