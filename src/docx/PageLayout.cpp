@@ -7,8 +7,8 @@
 // (theirs and those of every empty block in between: margins collapse through empty
 // blocks); the first block's margin at the top of the table cell is ignored (a quirk).
 // The print sheet hides the spacers above the work's name and below the role block and
-// puts the work's name and the city at least at their places (kNameAnchor, kCityAnchor),
-// even when they are empty.
+// puts the work's name and the city at least at their places (kNameAnchor, kCityAnchor):
+// an empty name keeps its place, an empty city gives it to the year.
 // Word: a paragraph has a space before and an exact line height, no margins to collapse.
 // So each paragraph's space before is what brings its text to the browser's place; the
 // two places are the rows' least heights (PageLayout.h), so that text which wraps to more
@@ -214,7 +214,7 @@ WordPage LayOutTitlePage(const TTitlePageFields& fields) {
     }
     first = false;
     if (!shows) {
-      // An empty work's name or city still has its place, which the row's end is.
+      // An empty line that has a place still takes it: what follows starts below it.
       browserBottom = browserTop;
       pendingMargin = block.margin;
       continue;
