@@ -39,7 +39,7 @@ struct WordParagraph {
 // an empty one whose line is the gap the browser leaves before the work's name or the
 // city, so that a row that its text makes taller ends where the browser's line is then.
 struct WordPage {
-  WordParagraph opening;  // empty: the frame's top padding above the text
+  WordParagraph opening;  // empty, kOpeningLine tall
   int nameRowHeight = 0;
   std::vector<WordParagraph> toName;  // the headings
   std::vector<WordParagraph> toCity;  // the work's name, its note, variant, spacers, roles
@@ -51,25 +51,28 @@ struct WordPage {
 // the frame's 1 pt line with its outer edge 20 mm from the left, 5 mm from the top and
 // the right, 10 mm from the bottom (282 mm tall), the text inside it, 0.5 cm below its
 // top line. Word draws a page border outside the text area, so the margins are the
-// frame's inside (20 mm = 1134, 5 mm = 283, 10 mm = 567, 1 pt = 20); the 0.5 cm below
-// the top line is the opening paragraph's, less the room kTopSlack.
+// frame's inside (20 mm = 1134, 5 mm = 283, 10 mm = 567, 1 pt = 20); the top one, 5 mm
+// + 1 pt + 0.5 cm, less the room kTopSlack and the opening paragraph's line.
 inline constexpr int kPageWidth = 11906;
 inline constexpr int kPageHeight = 16838;
 inline constexpr int kMarginLeft = 1134 + 20;
 inline constexpr int kMarginRight = 283 + 20;
-inline constexpr int kMarginTop = 283 + 20;
 inline constexpr int kMarginBottom = 567 + 20;
 inline constexpr int kTextWidth = kPageWidth - kMarginLeft - kMarginRight;
 
-// Room above the first line below the opening paragraph, which ends this much above
-// where the HTML page's table cell starts its content: the first paragraph's space before
-// may have to be less than nothing, which Word has not (on a 32 pt line Word puts a
-// 16 pt heading's text 4.4 pt lower than the browser does).
+// Room above the first line inside Word's text area, below the opening paragraph, which
+// ends this much above where the HTML page's table cell starts its content: the first
+// paragraph's space before may have to be less than nothing, which Word has not (on a
+// 32 pt line Word puts a 16 pt heading's text 4.4 pt lower than the browser does).
 inline constexpr int kTopSlack = 100;
-// The opening paragraph's line: the cell's 0.5 cm top padding (10 mm less 5 mm, as
-// rounded above) less kTopSlack. A page of a group starts with it too (its page break is
-// this paragraph's), so every page is laid out alike whatever its first line.
-inline constexpr int kOpeningLine = 567 - 283 - kTopSlack;
+// The opening paragraph's line, 1 pt. A page of a group starts with it too (its page
+// break is this paragraph's), so every page is laid out alike whatever its first line,
+// and the tables never have to start a page.
+inline constexpr int kOpeningLine = 20;
+inline constexpr int kMarginTop = 567 + 20 - kTopSlack - kOpeningLine;
+// The frame's top line, this many points above the text area (5 mm less kTopSlack and
+// the opening line).
+inline constexpr int kBorderSpaceTop = 8;
 
 // The places the PDF's print sheet holds for the work's name and the city: the top of
 // their lines at least this many points below the top of the cell's content.

@@ -25,7 +25,9 @@ std::string Section() {
          " w:bottom=" + twips(kMarginBottom) + " w:left=" + twips(kMarginLeft) +
          " w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/>"
          "<w:pgBorders w:offsetFrom=\"text\">"
-         "<w:top w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
+         "<w:top w:val=\"single\" w:sz=\"8\" w:space=" +
+         twips(kBorderSpaceTop) +
+         " w:color=\"000000\"/>"
          "<w:left w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
          "<w:bottom w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
          "<w:right w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
