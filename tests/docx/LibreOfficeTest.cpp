@@ -170,14 +170,16 @@ struct Page {
   TTitlePageFields fields;
 };
 
-// Realistic long values: a university's full official name (203 characters), a heading
-// of two lines, a performer's full name and year, a checker's rank.
+// A university's full official name (203 characters).
 const std::string kOfficialName =
     "Федеральное государственное автономное образовательное учреждение высшего образования "
     "«Московский государственный технический университет имени Н. Э. Баумана "
     "(национальный исследовательский университет)»";
 
 std::vector<Page> Pages() {
+  // Realistic long values, wrapped inside the frame and on one page in both: a heading
+  // of two lines, the full official name, a performer's full name and year of study, a
+  // checker's rank.
   TTitlePageFields longer = TypicalFields();
   longer.Heading =
       "Федеральное государственное бюджетное образовательное учреждение высшего "
@@ -261,8 +263,8 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
   convert.push_back((folder.path() / "markup.docx").string());
   // Realistic values at their full length, two performers and the checker's rank of 80
   // characters each: one framed page, every word inside the frame. Their places are not
-  // compared: the role lines wrap to eight, and each wrapped line of Word's stands 2.1 pt
-  // further down than the one before it than the browser's (PageLayout.cpp).
+  // compared: the role lines wrap to eight, each of Word's 2.1 pt taller than the
+  // browser's (PageLayout.cpp), so the last stands 15 pt lower than in the PDF.
   TTitlePageFields full = pages[1].fields;
   full.WorkName =
       "Разработка программного комплекса для автоматизированного анализа и визуализации "
