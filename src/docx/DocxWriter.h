@@ -1,6 +1,6 @@
 #pragma once
 // The title page as a Word document (.docx, WordprocessingML, transitional): one A4 page
-// laid out as the HTML page is, with the field values as editable text, exactly as typed;
+// laid out as its PDF is, with the field values as editable text, exactly as typed;
 // or a whole group's pages in one document, a page for each record.
 
 #include <chrono>

@@ -1,12 +1,18 @@
-// Where each line of the HTML page stands, worked out as the browser does it for this one
-// document (quirks mode, as its doctype asks), then turned into Word's terms.
+// Where each line of the PDF's page stands, worked out as the browser does it for this
+// one document (quirks mode, as its doctype asks, with the print sheet), then turned
+// into Word's terms.
 //
 // The browser: each paragraph is a block with margins above and below and a line height;
 // the gap between two blocks that show something is the largest margin between them
 // (theirs and those of every empty block in between: margins collapse through empty
 // blocks); the first block's margin at the top of the table cell is ignored (a quirk).
+// The print sheet hides the spacers above the work's name and below the role block and
+// puts the work's name and the city at least at their places (kNameAnchor, kCityAnchor):
+// an empty name keeps its place, an empty city gives it to the year.
 // Word: a paragraph has a space before and an exact line height, no margins to collapse.
-// So each paragraph's space before is what brings its text to the browser's place.
+// So each paragraph's space before is what brings its text to the browser's place; the
+// two places are the rows' least heights (PageLayout.h), so that text which wraps to more
+// lines than one pushes them down in Word as it does in the browser.
 //
 // Word's line is never lower than the face's own single line (1.15 em for Times New
 // Roman): an exact line below it cuts off the tops of capitals with marks (Ё, Й) in Word.
@@ -49,6 +55,7 @@ struct Block {
   bool italic = false;
   Align align = Align::Center;
   int indentLeft = 0;
+  double anchor = 0;  // the least top the print sheet gives it, 0 for none
 };
 
 // The paragraph margins the browser's own style sheet gives: 1 em for p, 0.83 em for h2,
@@ -103,9 +110,11 @@ Page BrowserPage(const TTitlePageFields& f) {
   page.Heading(f.Heading);
   page.Heading(f.Institution);
   page.Heading(f.Department);
-  for (int i = 0; i < 6; ++i) page.Spacer();
+  // The six spacers here are hidden in the PDF.
   page.Empty(kParagraphMargin);  // the "<p>" that "<h1>" closes
-  page.Text(f.WorkName, {.size = 22, .margin = kH1Margin, .cssLine = kH1Line, .bold = true});
+  page.Text(
+      f.WorkName,
+      {.size = 22, .margin = kH1Margin, .cssLine = kH1Line, .bold = true, .anchor = kNameAnchor});
   const Block description{.size = 13, .margin = kDescriptionMargin, .cssLine = 13};
   // The note's paragraph stands whether or not there is a note; an empty note adds a spacer.
   page.Text(f.Note, description);
@@ -132,21 +141,29 @@ Page BrowserPage(const TTitlePageFields& f) {
   role(f.PerformerRole, f.Performer);
   role(f.GroupRole, f.Group);
   role(f.CheckerRole, f.Checker);
-  for (int i = 0; i < 8; ++i) page.Spacer();
-  const Block place{.margin = kParagraphMargin, .cssLine = 14, .bold = true};
-  page.Text(f.City, place);
-  page.Text(f.Year, place);
+  // The eight spacers here are hidden in the PDF.
+  Block city{.margin = kParagraphMargin, .cssLine = 14, .bold = true}, year = city;
+  // An empty city's paragraph collapses, and the year takes the place it holds.
+  (ShowsNothing(f.City) ? year : city).anchor = kCityAnchor;
+  page.Text(f.City, city);
+  page.Text(f.Year, year);
   return page;
 }
 
 }  // namespace
 
-std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
-  std::vector<WordParagraph> paragraphs;
+WordPage LayOutTitlePage(const TTitlePageFields& fields) {
+  WordPage out;
+  out.opening.line = kOpeningLine;
+  // Where the rows and so Word's text below the opening paragraph start, in points below
+  // the top of the cell's content.
+  constexpr double kTextStart = -kTopSlack / kTwipsPerPoint;
+  std::vector<WordParagraph>* into = &out.toName;
+  int* rowHeight = &out.nameRowHeight;
   // Where the browser's last line ends, and Word's, in points below the top of the cell's
-  // content (Word's text area starts kTopSlack higher).
+  // content.
   double browserBottom = 0;
-  double wordBottom = -kTopSlack / kTwipsPerPoint;
+  double wordBottom = kTextStart;
   double pendingMargin = 0;  // the largest margin since the last block that showed
   bool first = true;
   const Page page = BrowserPage(fields);
@@ -154,15 +171,20 @@ std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
   const auto gapless = [](const Block& block) { return block.margin == 0 && !block.text.empty(); };
   const auto roleLines = std::count_if(page.Blocks().begin(), page.Blocks().end(), gapless);
   bool roleRun = false;
+  const auto twips = [](double points) {
+    return static_cast<int>(std::lround(points * kTwipsPerPoint));
+  };
   for (const Block& block : page.Blocks()) {
-    if (block.text.empty() && !block.spacer) {
+    const bool shows = !block.text.empty() || block.spacer;
+    if (!shows && block.anchor == 0) {
       pendingMargin = std::max(pendingMargin, block.margin);
       continue;
     }
     const double gap = first ? 0 : std::max(pendingMargin, block.margin);
-    const double browserTop = browserBottom + gap;
+    double browserTop = browserBottom + gap;
     double wordLine = block.cssLine;
-    double wordTop = browserTop;
+    // Where Word's line starts, less where the browser's does.
+    double offset = 0;
     if (!block.spacer) {
       // The same baseline: the browser centres the face in its line; Word splits the
       // line in the face's proportion of ascent to descent.
@@ -171,14 +193,33 @@ std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
       const double face = (kAscent + kDescent) * block.size;
       const double browserBaseline = (block.cssLine - face) / 2 + kAscent * block.size;
       const double wordBaseline = wordLine * kAscent / (kAscent + kDescent);
-      wordTop = browserTop + browserBaseline - wordBaseline;
+      offset = browserBaseline - wordBaseline;
       if (gapless(block) && !roleRun) {
-        wordTop -= static_cast<double>(roleLines - 1) * (wordLine - block.cssLine) / 2;
+        offset -= static_cast<double>(roleLines - 1) * (wordLine - block.cssLine) / 2;
         roleRun = true;
       }
     }
-    const int before =
-        std::max(0, static_cast<int>(std::lround((wordTop - wordBottom) * kTwipsPerPoint)));
+    if (block.anchor != 0) {
+      // The row ends: its last paragraph closes the gap to where this line stands when
+      // the text above pushes it, and the row's least height is the line's own place.
+      WordParagraph closing;
+      closing.line = std::max(1, twips(browserTop + offset - wordBottom));
+      into->push_back(closing);
+      *rowHeight = twips(block.anchor + offset - kTextStart);
+      wordBottom = std::max(kTextStart + *rowHeight / kTwipsPerPoint,
+                            wordBottom + closing.line / kTwipsPerPoint);
+      browserTop = std::max(block.anchor, browserTop);
+      into = into == &out.toName ? &out.toCity : &out.fromCity;
+      rowHeight = &out.cityRowHeight;
+    }
+    first = false;
+    if (!shows) {
+      // An empty line that has a place still takes it: what follows starts below it.
+      browserBottom = browserTop;
+      pendingMargin = block.margin;
+      continue;
+    }
+    const int before = std::max(0, twips(browserTop + offset - wordBottom));
 
     WordParagraph paragraph;
     paragraph.text = block.text;
@@ -188,13 +229,18 @@ std::vector<WordParagraph> LayOutTitlePage(const TTitlePageFields& fields) {
     paragraph.align = block.align;
     paragraph.indentLeft = block.indentLeft;
     paragraph.spaceBefore = before;
-    paragraph.line = static_cast<int>(std::lround(wordLine * kTwipsPerPoint));
-    paragraphs.push_back(std::move(paragraph));
+    paragraph.line = twips(wordLine);
+    into->push_back(paragraph);
 
-    wordBottom += (before + paragraphs.back().line) / kTwipsPerPoint;
+    wordBottom += (before + paragraph.line) / kTwipsPerPoint;
     browserBottom = browserTop + block.cssLine;
     pendingMargin = block.margin;
-    first = false;
   }
-  return paragraphs;
+  // A table is followed by a paragraph in Word, even on a page without a city or year.
+  if (out.fromCity.empty()) {
+    WordParagraph closing;
+    closing.line = twips(14);
+    out.fromCity.push_back(closing);
+  }
+  return out;
 }

@@ -57,17 +57,40 @@ void AppendParagraph(std::string& out, const WordParagraph& p) {
   out += "</w:p>";
 }
 
+// A borderless table of one cell as wide as the text, its row at least `height` tall and
+// free to run on to the next page; `cell` is the cell's content, ending with a paragraph.
+std::string Table(int height, const std::string& cell) {
+  const std::string width = "w:w=\"" + std::to_string(kTextWidth) + "\"";
+  return "<w:tbl><w:tblPr><w:tblW " + width +
+         " w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblCellMar>"
+         "<w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"0\" w:type=\"dxa\"/>"
+         "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/>"
+         "</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol " +
+         width + "/></w:tblGrid><w:tr><w:trPr><w:trHeight w:val=\"" + std::to_string(height) +
+         "\" w:hRule=\"atLeast\"/></w:trPr><w:tc><w:tcPr><w:tcW " + width +
+         " w:type=\"dxa\"/></w:tcPr>" + cell + "</w:tc></w:tr></w:tbl>";
+}
+
+std::string Paragraphs(const std::vector<WordParagraph>& paragraphs) {
+  std::string out;
+  for (const WordParagraph& paragraph : paragraphs) AppendParagraph(out, paragraph);
+  return out;
+}
+
 std::string DocumentPart(const std::vector<TTitlePageFields>& pages) {
   std::string out = kXmlDeclaration;
   out += "<w:document ";
   out += kWordNamespace;
   out += "><w:body>";
   bool firstPage = true;
-  for (const TTitlePageFields& page : pages) {
-    std::vector<WordParagraph> paragraphs = LayOutTitlePage(page);
+  for (const TTitlePageFields& fields : pages) {
+    WordPage page = LayOutTitlePage(fields);
     // Every page is laid out alone; each after the first begins on a page of its own.
-    if (!firstPage) paragraphs.front().pageBreakBefore = true;
-    for (const WordParagraph& paragraph : paragraphs) AppendParagraph(out, paragraph);
+    page.opening.pageBreakBefore = !firstPage;
+    AppendParagraph(out, page.opening);
+    out += Table(page.cityRowHeight,
+                 Table(page.nameRowHeight, Paragraphs(page.toName)) + Paragraphs(page.toCity));
+    out += Paragraphs(page.fromCity);
     firstPage = false;
   }
   out += Section();

@@ -14,6 +14,7 @@
 #include "docx/XmlText.h"
 #include "docx/Zip.h"
 #include "docx/ZipParts.h"
+#include "pdf/PrintSheet.h"
 #include "platform/rtl/Exception.h"
 #include "support/TempDir.h"
 #include "support/TypicalFields.h"
@@ -132,27 +133,28 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlTextCases,
                                                  "b\xEF\xBF\xBD"}),
                          [](const auto& row) { return row.param.name; });
 
-// What the page shows, paragraph by paragraph: a text, or "" for a spacer.
-std::vector<std::string> Shown(const TTitlePageFields& fields) {
+// What a part of the page shows, paragraph by paragraph: a text, or "" for a spacer.
+std::vector<std::string> Shown(const std::vector<WordParagraph>& paragraphs) {
   std::vector<std::string> texts;
-  for (const WordParagraph& paragraph : LayOutTitlePage(fields)) texts.push_back(paragraph.text);
+  for (const WordParagraph& paragraph : paragraphs) texts.push_back(paragraph.text);
   return texts;
 }
 
-TEST(PageLayout, TheTypicalPageIsTheHtmlPagesParagraphsAndSpacersInOrder) {
-  const std::vector<std::string> spacers6(6, ""), spacers2(2, ""), spacers8(8, "");
-  std::vector<std::string> expected = {"Министерство образования и науки Российской Федерации",
-                                       "Московский государственный технический университет",
-                                       "Кафедра вычислительной техники"};
-  expected.insert(expected.end(), spacers6.begin(), spacers6.end());
-  expected.insert(expected.end(), {"Отчёт по лабораторной работе №3", "по курсу «Программирование»",
-                                   "ВАРИАНТ\u00A07"});
-  expected.insert(expected.end(), spacers2.begin(), spacers2.end());
-  expected.insert(expected.end(),
-                  {"Выполнил: Иванов И. И.", "Группа: ИВТ-21", "Проверила: Петрова П. П."});
-  expected.insert(expected.end(), spacers8.begin(), spacers8.end());
-  expected.insert(expected.end(), {"Москва", "2024"});
-  EXPECT_EQ(Shown(TypicalFields()), expected);
+TEST(PageLayout, TheTypicalPageIsThePdfsParagraphsInOrderAroundThePlacesOfTheNameAndCity) {
+  const WordPage page = LayOutTitlePage(TypicalFields());
+  EXPECT_EQ(page.opening.text, "");
+  EXPECT_EQ(page.opening.line, kOpeningLine);
+  // The spacers above the work's name and below the role block are the rows' heights.
+  EXPECT_EQ(Shown(page.toName),
+            (std::vector<std::string>{"Министерство образования и науки Российской Федерации",
+                                      "Московский государственный технический университет",
+                                      "Кафедра вычислительной техники", ""}));
+  EXPECT_EQ(
+      Shown(page.toCity),
+      (std::vector<std::string>{"Отчёт по лабораторной работе №3", "по курсу «Программирование»",
+                                "ВАРИАНТ\u00A07", "", "", "Выполнил: Иванов И. И.",
+                                "Группа: ИВТ-21", "Проверила: Петрова П. П.", ""}));
+  EXPECT_EQ(Shown(page.fromCity), (std::vector<std::string>{"Москва", "2024"}));
 }
 
 TEST(PageLayout, AFieldThatShowsNothingHasNoParagraphAndTheNextKeepsTheBrowsersPlace) {
@@ -162,27 +164,67 @@ TEST(PageLayout, AFieldThatShowsNothingHasNoParagraphAndTheNextKeepsTheBrowsersP
   fields.Note = " ";  // not empty: no spacer in its place, but shows nothing
   fields.VariantOn = false;
   fields.Variant = "не видно";
-  const std::vector<std::string> shown = Shown(fields);
-  EXPECT_EQ(shown.front(), "Московский государственный технический университет");
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Выполнил:"), 1);
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), ""), 6 + 1 + 2 + 8) << "the variant's spacer";
-  for (const std::string& text : shown) EXPECT_EQ(text.find("не видно"), std::string::npos);
+  const WordPage page = LayOutTitlePage(fields);
+  EXPECT_EQ(page.toName.front().text, "Московский государственный технический университет");
+  const std::vector<std::string> middle = Shown(page.toCity);
+  EXPECT_EQ(std::count(middle.begin(), middle.end(), "Выполнил:"), 1);
+  EXPECT_EQ(std::count(middle.begin(), middle.end(), ""), 1 + 2 + 1)
+      << "the variant's spacer, the two above the roles and the row's end";
+  for (const std::string& text : middle) EXPECT_EQ(text.find("не видно"), std::string::npos);
   // Tabs and line ends are blanks on the page.
   fields.City = "Санкт-\tПетербург\r\n";
-  EXPECT_EQ(Shown(fields).back(), "2024");
-  EXPECT_EQ(Shown(fields)[Shown(fields).size() - 2], "Санкт- Петербург  ");
+  EXPECT_EQ(Shown(LayOutTitlePage(fields).fromCity),
+            (std::vector<std::string>{"Санкт- Петербург  ", "2024"}));
 }
 
-TEST(PageLayout, EveryPageStartsAtTheSamePlaceWhateverItsFirstParagraph) {
-  TTitlePageFields empty;
-  // The heading's text and the first spacer's line top in Word, both 5 pt of room below
-  // the text area's top less the line's own offset: never a negative space before.
-  for (const TTitlePageFields& fields : {TypicalFields(), empty}) {
-    const std::vector<WordParagraph> paragraphs = LayOutTitlePage(fields);
-    ASSERT_FALSE(paragraphs.empty());
-    for (const WordParagraph& p : paragraphs) EXPECT_GE(p.spaceBefore, 0);
+// The work's name and the city stand at their places whatever shows above them, as the
+// PDF's print sheet puts them: the rows' heights are the same on every page, each row's
+// last paragraph is a gap of its own, never a negative space.
+TEST(PageLayout, TheNameAndTheCityKeepTheirPlacesWhateverShowsAboveThem) {
+  const WordPage typical = LayOutTitlePage(TypicalFields());
+  TTitlePageFields noDepartment = TypicalFields();
+  noDepartment.Department = "";
+  TTitlePageFields noVariant = TypicalFields();
+  noVariant.VariantOn = false;
+  TTitlePageFields noCity = TypicalFields();
+  noCity.City = " ";
+  TTitlePageFields nothing;
+  TTitlePageFields onlyYear;
+  onlyYear.Year = "2024";
+  for (const TTitlePageFields& fields :
+       {TypicalFields(), noDepartment, noVariant, noCity, nothing, onlyYear}) {
+    const WordPage page = LayOutTitlePage(fields);
+    EXPECT_EQ(page.nameRowHeight, typical.nameRowHeight);
+    EXPECT_EQ(page.cityRowHeight, typical.cityRowHeight);
+    for (const auto* part : {&page.toName, &page.toCity, &page.fromCity}) {
+      ASSERT_FALSE(part->empty());
+      for (const WordParagraph& p : *part) EXPECT_GE(p.spaceBefore, 0);
+      EXPECT_GT(part->back().line, 0);
+    }
+    EXPECT_EQ(page.toName.back().text, "");
+    EXPECT_EQ(page.toCity.back().text, "");
+    // The line after each row (a name, a city, or a year in an empty city's stead)
+    // starts right at the row's end.
+    if (!fields.WorkName.empty()) {
+      EXPECT_EQ(page.toCity.front().spaceBefore, 0);
+    }
+    if (!page.fromCity.front().text.empty()) {
+      EXPECT_EQ(page.fromCity.front().spaceBefore, 0);
+    }
   }
-  EXPECT_EQ(LayOutTitlePage(empty).front().spaceBefore, kTopSlack);
+  // The rows reach from below the opening paragraph to the name's and the city's lines.
+  EXPECT_NEAR(typical.nameRowHeight / 20.0, kTopSlack / 20.0 + kNameAnchor, 1);
+  EXPECT_NEAR(typical.cityRowHeight / 20.0, kTopSlack / 20.0 + kCityAnchor, 2);
+  EXPECT_EQ(Shown(LayOutTitlePage(nothing).fromCity), std::vector<std::string>{""})
+      << "a table is followed by a paragraph";
+}
+
+// The places are those the PDF's print sheet holds.
+TEST(PageLayout, ThePlacesAreThePrintSheets) {
+  EXPECT_NE(kPrintSheet.find("height:306.75pt"), std::string_view::npos);
+  EXPECT_NE(kPrintSheet.find("height:735.25pt"), std::string_view::npos);
+  EXPECT_EQ(kNameAnchor, 306.75);
+  EXPECT_EQ(kCityAnchor, 735.25);
 }
 
 TEST(Zip, EntriesComeBackAsAddedEmptyAndLargeAlike) {

@@ -68,10 +68,12 @@ std::string WithoutBlanks(std::string text) {
 
 // One line of a printed page: the middle of its words' boxes (which reads the same for
 // two PDF makers, though one gives the face's ascent and descent as a box and the other
-// its bounding box) and its words without blanks.
+// its bounding box) and its words without blanks; and where its words start and end
+// across the sheet.
 struct Line {
   double y;
   std::string text;
+  double left, right;
 };
 
 std::vector<std::vector<Line>> PrintedLines(const fs::path& pdf, const fs::path& scratch) {
@@ -98,9 +100,12 @@ std::vector<std::vector<Line>> PrintedLines(const fs::path& pdf, const fs::path&
     const std::size_t textStart = line.find('>', open) + 1;
     const std::string text = line.substr(textStart, line.find("</word>") - textStart);
     const double y = (number(line, "yMin=\"") + number(line, "yMax=\"")) / 2;
+    const double left = number(line, "xMin=\""), right = number(line, "xMax=\"");
     std::vector<Line>& lines = pages.back();
-    if (lines.empty() || std::abs(lines.back().y - y) > 2) lines.push_back({y, ""});
+    if (lines.empty() || std::abs(lines.back().y - y) > 2) lines.push_back({y, "", left, right});
     lines.back().text += WithoutBlanks(text);
+    lines.back().left = std::min(lines.back().left, left);
+    lines.back().right = std::max(lines.back().right, right);
   }
   return pages;
 }
@@ -165,17 +170,37 @@ struct Page {
   TTitlePageFields fields;
 };
 
+// A university's full official name (203 characters).
+const std::string kOfficialName =
+    "Федеральное государственное автономное образовательное учреждение высшего образования "
+    "«Московский государственный технический университет имени Н. Э. Баумана "
+    "(национальный исследовательский университет)»";
+
 std::vector<Page> Pages() {
-  // Lines that wrap, in the frame and on one page in the browser too: its page grows past
-  // the sheet with every line more, so the department is left out for the lines added.
+  // Realistic long values, wrapped inside the frame and on one page in both: a heading
+  // of two lines, the full official name, a performer's full name and year of study, a
+  // checker's rank.
   TTitlePageFields longer = TypicalFields();
   longer.Heading =
       "Федеральное государственное бюджетное образовательное учреждение высшего "
       "образования";
-  longer.Department = "";
-  longer.Performer = "Ёлкина А. С.";
+  longer.Institution = kOfficialName;
+  longer.PerformerRole = "Выполнила:";
+  longer.Performer = "студентка 3 курса Ёлкина Анна Сергеевна";
   longer.CheckerRole = "Проверил:";
   longer.Checker = "доцент кафедры ИУ-7, к. т. н. Петров П. П.";
+
+  // The headings taller than the room above the work's name: it and all below it move
+  // down, the city keeps its place.
+  TTitlePageFields pushed = TypicalFields();
+  pushed.Institution = kOfficialName + " " + kOfficialName;
+
+  // Without a department the work's name keeps its place; without a city the year
+  // takes the city's.
+  TTitlePageFields noDepartment = TypicalFields();
+  noDepartment.Department = "";
+  TTitlePageFields noCity = TypicalFields();
+  noCity.City = "";
 
   TTitlePageFields beyond = TypicalFields();
   beyond.Institution = "Université Paris-Saclay — École normale supérieure";
@@ -194,11 +219,10 @@ std::vector<Page> Pages() {
   TTitlePageFields variantOff = TypicalFields();
   variantOff.VariantOn = false;
 
-  return {{"typical", TypicalFields()},
-          {"long", longer},
-          {"beyond-1251", beyond},
-          {"empty", empty},
-          {"variant-off", variantOff}};
+  return {{"typical", TypicalFields()},    {"long", longer},
+          {"beyond-1251", beyond},         {"empty", empty},
+          {"variant-off", variantOff},     {"pushed", pushed},
+          {"no-department", noDepartment}, {"no-city", noCity}};
 }
 
 TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrowserPrintsIt) {
@@ -237,6 +261,20 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
   markup.WorkName = "Анализ <b>данных</b> & \"кавычки\"";
   WriteBytes(folder.path() / "markup.docx", DocxBytes({markup}, written));
   convert.push_back((folder.path() / "markup.docx").string());
+  // Realistic values at their full length, two performers and the checker's rank of 80
+  // characters each: one framed page, every word inside the frame. Their places are not
+  // compared: the role lines wrap to eight, each of Word's 2.1 pt taller than the
+  // browser's (PageLayout.cpp), so the last stands 15 pt lower than in the PDF.
+  TTitlePageFields full = pages[1].fields;
+  full.WorkName =
+      "Разработка программного комплекса для автоматизированного анализа и визуализации "
+      "данных о движении общественного транспорта";
+  full.PerformerRole = "Выполнили:";
+  full.Performer =
+      "студентки 3 курса, группа ИУ7-31Б: Ёлкина Анна Сергеевна и Жукова Дарья Петровна";
+  full.Checker = "доцент кафедры ИУ-7, кандидат технических наук, доцент Константинопольская Е. Н.";
+  WriteBytes(folder.path() / "full.docx", DocxBytes({full}, written));
+  convert.push_back((folder.path() / "full.docx").string());
   // A group of three: typical, beyond Windows-1251, empty.
   WriteBytes(folder.path() / "group.docx",
              DocxBytes({pages[0].fields, pages[2].fields, pages[3].fields}, written));
@@ -295,6 +333,35 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
     EXPECT_TRUE(HasLineAt(frame.columns, 20 * kMm + 0.5)) << "left";
     EXPECT_TRUE(HasLineAt(frame.columns, 205 * kMm - 0.5)) << "right";
     EXPECT_TRUE(HasLineAt(frame.rows, 5 * kMm + 0.5)) << "top";
+    EXPECT_TRUE(HasLineAt(frame.rows, 287 * kMm - 0.5)) << "bottom";
+  }
+
+  {
+    SCOPED_TRACE("full length");
+    const fs::path word = folder.path() / "lo" / "full.pdf";
+    const std::string info = Output({"pdfinfo", word.string()}, scratch.path());
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    const std::vector<std::vector<Line>> printed = PrintedLines(word, scratch.path());
+    ASSERT_EQ(printed.size(), 1u);
+    std::string text;
+    for (const Line& line : printed[0]) {
+      EXPECT_GT(line.left, 20 * kMm) << line.text;
+      EXPECT_LT(line.right, 205 * kMm) << line.text;
+      EXPECT_GT(line.y, 5 * kMm) << line.text;
+      EXPECT_LT(line.y, 287 * kMm) << line.text;
+      text += line.text;
+    }
+    // Every value whole, in the page's order.
+    std::size_t at = 0;
+    for (const std::string& value :
+         {full.Heading, full.Institution, full.Department, full.WorkName, full.Note,
+          full.PerformerRole + full.Performer, full.GroupRole + full.Group,
+          full.CheckerRole + full.Checker, full.City, full.Year}) {
+      const std::size_t found = text.find(WithoutBlanks(value), at);
+      ASSERT_NE(found, std::string::npos) << value << "\nin " << text;
+      at = found + WithoutBlanks(value).size();
+    }
+    const Frame frame = FrameOf(word, 1, scratch.path());
     EXPECT_TRUE(HasLineAt(frame.rows, 287 * kMm - 0.5)) << "bottom";
   }
 
