@@ -1,6 +1,7 @@
 #pragma once
-// Internal: the few file calls TextFile is built on, shaped like the kernel32
-// ones. Every call returns 0 or the Windows error code of the failure (the
+// The program's file calls, shaped like the kernel32 ones: TextFile is built on them,
+// and the file replacement, the PDF and Word writers and the settings file open and
+// read through them. Every call returns 0 or the Windows error code of the failure (the
 // POSIX body turns errno into the code that the same failure gives on Windows).
 // Bodies: FileApi_win32.cpp, FileApi_posix.cpp; CMake links the platform's one.
 
