@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rtl/WindowsErrors.h"
+
 namespace file_api {
 
 // A HANDLE on Windows, a file descriptor elsewhere; -1 is no handle in both.
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
 
-inline constexpr int kErrorSharingViolation = 32;
+// Also by the name file_api::kErrorSharingViolation, as the Word writer calls it.
+using ::kErrorSharingViolation;
 
 enum class Access { Read, Write };
 
