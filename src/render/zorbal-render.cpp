@@ -34,12 +34,12 @@
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/rtl/TextOutput.h"
+#include "render/FieldsJson.h"
+#include "render/OutputPattern.h"
+#include "render/Printable.h"
+#include "render/RenderInput.h"
+#include "render/StandardStreams.h"
 #include "titlepage/TitlePage.h"
-#include "tools/FieldsJson.h"
-#include "tools/OutputPattern.h"
-#include "tools/Printable.h"
-#include "tools/RenderInput.h"
-#include "tools/StandardStreams.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
