@@ -65,15 +65,10 @@ std::string ReadWhole(const std::string& source) {
   if (const int code = file_api::Open(source, file_api::Access::Read, handle))
     RaiseInOutError(code);
   std::string bytes;
-  char buffer[16 * 1024];
-  for (;;) {
-    std::size_t done = 0;
-    if (const int code = file_api::Read(handle, buffer, sizeof buffer, done)) {
-      file_api::Close(handle);
-      RaiseInOutError(code);
-    }
-    if (done == 0) break;
-    bytes.append(buffer, done);
+  // No limit of its own: the working file is what the HTML save reads too.
+  if (const int code = file_api::ReadToEnd(handle, bytes.max_size(), bytes)) {
+    file_api::Close(handle);
+    RaiseInOutError(code);
   }
   if (const int code = file_api::Close(handle)) RaiseInOutError(code);
   return bytes;

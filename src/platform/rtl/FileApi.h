@@ -29,6 +29,10 @@ enum class Access { Read, Write };
 int Open(const std::string& path, Access access, NativeHandle& handle);
 // Reads up to `size` bytes; `done` is 0 only at the end of the file.
 int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done);
+// Reads on to the end of the file, appending to `bytes`, or until `bytes` holds more than
+// `limit` bytes (by less than 16 KiB), which tells the caller the file is larger. On a
+// failure `bytes` keeps what came before it.
+int ReadToEnd(NativeHandle handle, std::size_t limit, std::string& bytes);
 // Writes all `size` bytes.
 int Write(NativeHandle handle, const char* data, std::size_t size);
 // Cuts a file open for writing to at most `size` bytes (a shorter one stays as it
