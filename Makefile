@@ -36,7 +36,7 @@ run-windows: deps-run-windows
 # The command-line companion: fields as JSON in, the document's bytes out.
 render: deps-run
 	$(call build,linux,zorbal-render)
-	@echo build/linux/src/tools/zorbal-render
+	@echo build/linux/src/render/zorbal-render
 
 # Every suite in one CTest run: the native suites under ASan and UBSan, the same suite
 # cross-compiled and run under Wine, the Win32 and Qt window tests and the fuzz smoke runs.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Scratch.h"
+#include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
 #include "platform/rtl/FindBrowser.h"

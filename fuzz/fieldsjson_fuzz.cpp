@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/FieldNames.h"
-#include "tools/FieldsJson.h"
-#include "tools/OutputPattern.h"
+#include "render/FieldNames.h"
+#include "render/FieldsJson.h"
+#include "render/OutputPattern.h"
 
 namespace {
 

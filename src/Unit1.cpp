@@ -50,8 +50,8 @@ bool DocxChosen(const TSaveDialog& dialog) {
 // The wait cursor for as long as the object lives.
 class WaitCursor {
  public:
-  WaitCursor() { Application->Services().SetWaitCursor(true); }
-  ~WaitCursor() { Application->Services().SetWaitCursor(false); }
+  WaitCursor() { Application->System().SetWaitCursor(true); }
+  ~WaitCursor() { Application->System().SetWaitCursor(false); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
@@ -59,12 +59,12 @@ class WaitCursor {
 // The window handles its painting and the cancel while a PDF is made, nothing else.
 class BusyWindow {
  public:
-  explicit BusyWindow(const std::string& text) { Application->Services().BeginBusy(text); }
-  ~BusyWindow() { Application->Services().EndBusy(); }
+  explicit BusyWindow(const std::string& text) { Application->System().BeginBusy(text); }
+  ~BusyWindow() { Application->System().EndBusy(); }
   BusyWindow(const BusyWindow&) = delete;
   BusyWindow& operator=(const BusyWindow&) = delete;
 
-  bool Cancelled() const { return Application->Services().BusyPump(); }
+  bool Cancelled() const { return Application->System().BusyPump(); }
 };
 
 // The PDF of the file `source` into `target`, the window painting and ready to cancel it
@@ -89,35 +89,35 @@ bool MakePdf(const std::string& source, const std::string& target) {
 const TFormDesign Form1Design = {
   "Zorbal v. 1.3", 192, 117, 565, 399,
   {
- // Component (name and member)      Kind         Left  Top   Width Height Text or items                 Enabled Tab     Event                                    Default ext.
-    {COMPONENT(TForm1, Label1),       Label,       8,    16,   54,   13,  {"Заголовок"},                Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit10),       Edit,        120,  16,   433,  21,  {},                           Yes,  0,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Label2),       Label,       8,    48,   22,   13,  {"ВУЗ"},                      Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit9),        Edit,        120,  48,   433,  21,  {},                           Yes,  1,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Label3),       Label,       8,    80,   84,   13,  {"Отдел (кафедра)"},          Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit8),        Edit,        120,  80,   433,  21,  {},                           Yes,  2,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Label4),       Label,       8,    112,  50,   13,  {"Название"},                 Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit7),        Edit,        120,  112,  433,  21,  {},                           Yes,  3,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Label5),       Label,       8,    144,  63,   13,  {"Примечание"},               Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit6),        Edit,        120,  144,  433,  21,  {},                           Yes,  4,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, ComboBox7),    ComboBox,    8,    176,  97,   21,  {"Выполнил:", "Выполнила:"},  Yes,  5,      FormHandler(&TForm1::ComboBox7Change),   nullptr},
-    {COMPONENT(TForm1, Edit1),        Edit,        120,  176,  433,  21,  {},                           Yes,  6,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, ComboBox8),    ComboBox,    8,    208,  97,   21,  {"Группа:", "Поток:"},        Yes,  7,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit2),        Edit,        120,  208,  433,  21,  {},                           Yes,  8,      nullptr,                                 nullptr},
-    {COMPONENT(TForm1, ComboBox10),   ComboBox,    8,    240,  97,   21,  {"Проверил:", "Проверила:"},  Yes,  9,      FormHandler(&TForm1::ComboBox10Change),  nullptr},
-    {COMPONENT(TForm1, Edit3),        Edit,        120,  240,  433,  21,  {},                           Yes,  10,     nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Label6),       Label,       8,    272,  30,   13,  {"Город"},                    Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit4),        Edit,        120,  272,  433,  21,  {},                           Yes,  11,     nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Label7),       Label,       8,    304,  18,   13,  {"Год"},                      Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit5),        Edit,        120,  304,  433,  21,  {},                           Yes,  12,     nullptr,                                 nullptr},
-    {COMPONENT(TForm1, CheckBox1),    CheckBox,    8,    336,  17,   17,  {"CheckBox1"},                Yes,  13,     FormHandler(&TForm1::CheckBox1Click),    nullptr},
-    {COMPONENT(TForm1, Label8),       Label,       40,   336,  42,   13,  {"Вариант"},                  Yes,  NoTab,  nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Edit11),       Edit,        120,  336,  433,  21,  {},                           No,   14,     nullptr,                                 nullptr},
-    {COMPONENT(TForm1, Button3),      Button,      8,    368,  177,  25,  {"Создать"},                  Yes,  15,     FormHandler(&TForm1::Button3Click),      nullptr},
-    {COMPONENT(TForm1, Button4),      Button,      192,  368,  177,  25,  {"Сохранить в HTML"},         No,   16,     FormHandler(&TForm1::Button4Click),      nullptr},
-    {COMPONENT(TForm1, Button5),      Button,      376,  368,  177,  25,  {"Подготовить для печати"},   No,   17,     FormHandler(&TForm1::Button5Click),      nullptr},
-    // Not in the window: the filter is "description|pattern" entries, entry 1 chosen.
-    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf", "Документ Word|*.docx"},  Yes,  NoTab,  nullptr,  ".html",  1},
+ // Component (name and member)      Kind         Left  Top   Width Height Caption                   Items                         Enabled Tab     Event
+    {COMPONENT(TForm1, Label1),       Label,       8,    16,   54,   13,  "Заголовок",               {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit10),       Edit,        120,  16,   433,  21,  "",                        {},                           Yes,  0,      nullptr},
+    {COMPONENT(TForm1, Label2),       Label,       8,    48,   22,   13,  "ВУЗ",                     {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit9),        Edit,        120,  48,   433,  21,  "",                        {},                           Yes,  1,      nullptr},
+    {COMPONENT(TForm1, Label3),       Label,       8,    80,   84,   13,  "Отдел (кафедра)",         {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit8),        Edit,        120,  80,   433,  21,  "",                        {},                           Yes,  2,      nullptr},
+    {COMPONENT(TForm1, Label4),       Label,       8,    112,  50,   13,  "Название",                {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit7),        Edit,        120,  112,  433,  21,  "",                        {},                           Yes,  3,      nullptr},
+    {COMPONENT(TForm1, Label5),       Label,       8,    144,  63,   13,  "Примечание",              {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit6),        Edit,        120,  144,  433,  21,  "",                        {},                           Yes,  4,      nullptr},
+    {COMPONENT(TForm1, ComboBox7),    ComboBox,    8,    176,  97,   21,  "",                        {"Выполнил:", "Выполнила:"},  Yes,  5,      FormHandler(&TForm1::ComboBox7Change)},
+    {COMPONENT(TForm1, Edit1),        Edit,        120,  176,  433,  21,  "",                        {},                           Yes,  6,      nullptr},
+    {COMPONENT(TForm1, ComboBox8),    ComboBox,    8,    208,  97,   21,  "",                        {"Группа:", "Поток:"},        Yes,  7,      nullptr},
+    {COMPONENT(TForm1, Edit2),        Edit,        120,  208,  433,  21,  "",                        {},                           Yes,  8,      nullptr},
+    {COMPONENT(TForm1, ComboBox10),   ComboBox,    8,    240,  97,   21,  "",                        {"Проверил:", "Проверила:"},  Yes,  9,      FormHandler(&TForm1::ComboBox10Change)},
+    {COMPONENT(TForm1, Edit3),        Edit,        120,  240,  433,  21,  "",                        {},                           Yes,  10,     nullptr},
+    {COMPONENT(TForm1, Label6),       Label,       8,    272,  30,   13,  "Город",                   {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit4),        Edit,        120,  272,  433,  21,  "",                        {},                           Yes,  11,     nullptr},
+    {COMPONENT(TForm1, Label7),       Label,       8,    304,  18,   13,  "Год",                     {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit5),        Edit,        120,  304,  433,  21,  "",                        {},                           Yes,  12,     nullptr},
+    {COMPONENT(TForm1, CheckBox1),    CheckBox,    8,    336,  17,   17,  "CheckBox1",               {},                           Yes,  13,     FormHandler(&TForm1::CheckBox1Click)},
+    {COMPONENT(TForm1, Label8),       Label,       40,   336,  42,   13,  "Вариант",                 {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit11),       Edit,        120,  336,  433,  21,  "",                        {},                           No,   14,     nullptr},
+    {COMPONENT(TForm1, Button3),      Button,      8,    368,  177,  25,  "Создать",                 {},                           Yes,  15,     FormHandler(&TForm1::Button3Click)},
+    {COMPONENT(TForm1, Button4),      Button,      192,  368,  177,  25,  "Сохранить в HTML",        {},                           No,   16,     FormHandler(&TForm1::Button4Click)},
+    {COMPONENT(TForm1, Button5),      Button,      376,  368,  177,  25,  "Подготовить для печати",  {},                           No,   17,     FormHandler(&TForm1::Button5Click)},
+    // Not in the window: the default extension, the filter's "description|pattern" entries, entry 1 chosen.
+    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   "",                        {},                           Yes,  NoTab,  nullptr,  ".html",  {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf", "Документ Word|*.docx"},  1},
   },
   FormHandler(&TForm1::FormCreate),
   FormHandler(&TForm1::FormCloseQuery),
@@ -165,7 +165,7 @@ void TForm1::Button3Click(TObject* /*Sender*/) {
 
   Button4->SetEnabled(true);
   Button5->SetEnabled(true);
-  Application->Services().ShellOpen(WorkFileName);
+  Application->System().ShellOpen(WorkFileName);
 }
 
 void TForm1::ComboBox7Change(TObject* /*Sender*/) {}
@@ -183,7 +183,7 @@ SettingsControls TForm1::StoredControls() {
 
 // The load step: the values of the last run into the lists and edit boxes.
 void TForm1::FormCreate(TObject* /*Sender*/) {
-  Settings.Load(Application->Services().Registry(), StoredControls());
+  Settings.Load(Application->System().Registry(), StoredControls());
 }
 
 // The store step; a failure keeps the window open. A key that refuses the very same
@@ -192,7 +192,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 // worked ends the window, after any notice it has about the file.
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
   try {
-    Settings.Store(Application->Services().Registry(), StoredControls());
+    Settings.Store(Application->System().Registry(), StoredControls());
   } catch (const ERegistryException& failure) {
     if (!Settings.WindowMayClose()) throw;
     Application->ShowException(failure);
@@ -236,7 +236,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 // shown by the system's viewer. A failure of either shows its message and ends the
 // command; a PDF that could not be made leaves an earlier one as it was.
 void TForm1::Button5Click(TObject* /*Sender*/) {
-  WritePrintSetup(Application->Services().Registry());
+  WritePrintSetup(Application->System().Registry());
   const std::string printed = PrintPdfName(WorkFileName);
-  if (MakePdf(WorkFileName, printed)) Application->Services().ShellOpen(printed);
+  if (MakePdf(WorkFileName, printed)) Application->System().ShellOpen(printed);
 }

@@ -55,13 +55,13 @@ void CreateControl(HWND form, HFONT font, const TComponentDesign& row) {
   if (!row.Enabled) style |= WS_DISABLED;
   if (row.TabOrder >= 0) style |= WS_TABSTOP;
   const bool isList = row.Kind == ComponentKind::ComboBox;
-  const std::wstring text = isList || row.Text.empty() ? L"" : Widen(row.Text.front());
+  const std::wstring text = isList ? L"" : Widen(row.Caption);
   HWND control =
       CreateWindowExW(exStyle, className, text.c_str(), style, row.Left, row.Top, row.Width,
                       row.Height, form, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (isList) {
-    for (const std::string& item : row.Text) {
+    for (const std::string& item : row.Items) {
       SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
     }
   }

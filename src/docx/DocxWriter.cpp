@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/rtl/FileApi.h"
+#include "platform/rtl/WindowsErrors.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/InOutError.h"
 
@@ -33,7 +33,7 @@ void WriteDocx(const std::vector<TTitlePageFields>& pages, const std::string& ta
                const std::string& keep) {
   std::error_code error;
   if (!keep.empty() && std::filesystem::equivalent(PathOf(keep), PathOf(target), error))
-    RaiseInOutError(file_api::kErrorSharingViolation);
+    RaiseInOutError(kErrorSharingViolation);
   const std::string bytes = DocxBytes(pages, std::chrono::system_clock::now());
   // A saved document is a file of the user's like the HTML copy, not a private one.
   FileReplacement replacement;

@@ -160,13 +160,9 @@ Left ReadLeft(const std::string& path, std::size_t limit) {
     return left;
   }
   left.kind = Left::Kind::File;
-  char buffer[16 * 1024];
-  while (left.bytes.size() < limit) {
-    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - left.bytes.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    left.bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  // A failure part-way leaves what came before it: the caller reads what it can.
+  (void)file_api::ReadToEnd(fd, limit, left.bytes);
+  if (left.bytes.size() > limit) left.bytes.resize(limit);
   ::close(fd);
   return left;
 }

@@ -7,6 +7,7 @@
 #include "pdf/PdfError.h"
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
+#include "platform/rtl/FileApi.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/win32/Windows.h"
 
@@ -134,14 +135,10 @@ Left ReadLeft(const std::string& path, std::size_t limit) {
     return left;
   }
   left.kind = Left::Kind::File;
-  char buffer[16 * 1024];
-  while (left.bytes.size() < limit) {
-    DWORD got = 0;
-    const DWORD want =
-        static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - left.bytes.size()));
-    if (!ReadFile(file.handle, buffer, want, &got, nullptr) || got == 0) break;
-    left.bytes.append(buffer, got);
-  }
+  // A failure part-way leaves what came before it: the caller reads what it can.
+  (void)file_api::ReadToEnd(reinterpret_cast<file_api::NativeHandle>(file.handle), limit,
+                            left.bytes);
+  if (left.bytes.size() > limit) left.bytes.resize(limit);
   return left;
 }
 

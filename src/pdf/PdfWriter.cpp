@@ -12,6 +12,7 @@
 
 #include "pdf/BrowserOutput.h"
 #include "pdf/FileUrl.h"
+#include "pdf/FindBrowser.h"
 #include "pdf/PdfError.h"
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
@@ -20,14 +21,11 @@
 #include "pdf/WholePdf.h"
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
-#include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/Process.h"
+#include "platform/rtl/WindowsErrors.h"
 
 namespace {
-
-// ERROR_DISK_FULL, as a write that runs out of room gives it.
-constexpr int kErrorDiskFull = 112;
 
 // Paths are UTF-8 text inside the program; the file system library takes them as such.
 std::filesystem::path PathOf(const std::string& utf8) {
@@ -67,15 +65,10 @@ std::string ReadWhole(const std::string& source) {
   if (const int code = file_api::Open(source, file_api::Access::Read, handle))
     RaiseInOutError(code);
   std::string bytes;
-  char buffer[16 * 1024];
-  for (;;) {
-    std::size_t done = 0;
-    if (const int code = file_api::Read(handle, buffer, sizeof buffer, done)) {
-      file_api::Close(handle);
-      RaiseInOutError(code);
-    }
-    if (done == 0) break;
-    bytes.append(buffer, done);
+  // No limit of its own: the working file is what the HTML save reads too.
+  if (const int code = file_api::ReadToEnd(handle, bytes.max_size(), bytes)) {
+    file_api::Close(handle);
+    RaiseInOutError(code);
   }
   if (const int code = file_api::Close(handle)) RaiseInOutError(code);
   return bytes;
@@ -204,6 +197,6 @@ void WritePdfOfFile(const std::string& source, const std::string& target,
   // with a sharing violation, since the file is open for reading; so does this one.
   std::error_code error;
   if (std::filesystem::equivalent(PathOf(source), PathOf(target), error))
-    RaiseInOutError(file_api::kErrorSharingViolation);
+    RaiseInOutError(kErrorSharingViolation);
   WritePdf(document, target, options);
 }

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Form1Window.h"
+#include "pdf/FindBrowser.h"
 #include "pdf/PrintSheet.h"
 #include "pdf/SealedPage.h"
 #include "platform/registry/RegistryApi.h"
 #include "platform/rtl/FileApi.h"
-#include "platform/rtl/FindBrowser.h"
 #include "support/StandIn.h"
 
 namespace fs = std::filesystem;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "docx/DocxWriter.h"
+#include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
-#include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"

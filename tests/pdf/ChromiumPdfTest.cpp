@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
-#include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"

@@ -25,9 +25,9 @@
 #include <fstream>
 #include <string>
 
+#include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/FindProgram.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "support/StandIn.h"

@@ -84,6 +84,16 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+std::string WriteProgram(const TempDir& folder, std::string_view name) {
+  const std::string path = folder.file(name);
+  fs::create_directories(PathOf(path).parent_path());
+  WriteBytes(PathOf(path), "#!/bin/sh\n");
+#ifndef _WIN32
+  fs::permissions(PathOf(path), fs::perms(0755));
+#endif
+  return path;
+}
+
 void SetReadOnly(const fs::path& file, bool readOnly) {
   const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(file, write, readOnly ? fs::perm_options::remove : fs::perm_options::add);

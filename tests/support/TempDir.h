@@ -45,6 +45,9 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+// A file that counts as a program (a script, executable on POSIX) at `name` inside
+// `folder`, its folders made; its UTF-8 path.
+std::string WriteProgram(const TempDir& folder, std::string_view name);
 // Clears or sets the write permission bits (the read-only attribute on Windows).
 void SetReadOnly(const std::filesystem::path& file, bool readOnly);
 

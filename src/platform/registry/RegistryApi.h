@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/WindowsErrors.h"
+
 // An open key. Only the backend that handed it out knows what it stands for.
 enum class RegKey : std::uintptr_t { None = 0 };
 
@@ -27,15 +29,6 @@ inline constexpr std::uint32_t kRegBinary = 3;
 inline constexpr std::uint32_t kRegDword = 4;
 inline constexpr std::uint32_t kRegMultiSz = 7;
 inline constexpr std::uint32_t kRegQword = 11;
-
-// The Windows error codes the backends return.
-inline constexpr long kErrorSuccess = 0;
-inline constexpr long kErrorFileNotFound = 2;
-inline constexpr long kErrorAccessDenied = 5;
-inline constexpr long kErrorInvalidHandle = 6;
-inline constexpr long kErrorInvalidParameter = 87;
-inline constexpr long kErrorMoreData = 234;
-inline constexpr long kErrorBadDatabase = 1009;  // ERROR_BADDB: the settings file cannot be parsed
 
 class RegistryApi {
  public:

@@ -1,6 +1,7 @@
 #pragma once
-// Internal: the few file calls TextFile is built on, shaped like the kernel32
-// ones. Every call returns 0 or the Windows error code of the failure (the
+// The program's file calls, shaped like the kernel32 ones: TextFile is built on them,
+// and the file replacement, the PDF and Word writers and the settings file open and
+// read through them. Every call returns 0 or the Windows error code of the failure (the
 // POSIX body turns errno into the code that the same failure gives on Windows).
 // Bodies: FileApi_win32.cpp, FileApi_posix.cpp; CMake links the platform's one.
 
@@ -8,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rtl/WindowsErrors.h"
+
 namespace file_api {
 
 // A HANDLE on Windows, a file descriptor elsewhere; -1 is no handle in both.
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
-
-inline constexpr int kErrorSharingViolation = 32;
 
 enum class Access { Read, Write };
 
@@ -25,6 +26,10 @@ enum class Access { Read, Write };
 int Open(const std::string& path, Access access, NativeHandle& handle);
 // Reads up to `size` bytes; `done` is 0 only at the end of the file.
 int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done);
+// Reads on to the end of the file, appending to `bytes`, or until `bytes` holds more than
+// `limit` bytes (by less than 16 KiB), which tells the caller the file is larger. On a
+// failure `bytes` keeps what came before it.
+int ReadToEnd(NativeHandle handle, std::size_t limit, std::string& bytes);
 // Writes all `size` bytes.
 int Write(NativeHandle handle, const char* data, std::size_t size);
 // Cuts a file open for writing to at most `size` bytes (a shorter one stays as it

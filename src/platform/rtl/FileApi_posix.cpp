@@ -17,12 +17,6 @@ namespace file_api {
 
 namespace {
 
-// Windows error codes used below.
-constexpr int kErrorGenFailure = 31;  // for an errno with no closer Windows counterpart
-// ERROR_CANT_ACCESS_FILE, "the file cannot be accessed by the system": what Windows itself
-// answers a program that opens a Linux FIFO or socket lying on its disks.
-constexpr int kErrorCantAccessFile = 1920;
-
 struct ErrnoCode {
   int error;
   int code;

@@ -56,7 +56,7 @@ class TComboBox : public TControl {
   // An index outside the items leaves no item chosen (reads -1). Raises no change event.
   void SetItemIndex(int index);
   std::string Text() const;  // the chosen item's text, or empty
-  const std::vector<std::string>& Items() const { return Design().Text; }
+  const std::vector<std::string>& Items() const { return Design().Items; }
 
   TNotifyEvent OnChange;
 

@@ -43,13 +43,16 @@ struct TComponentDesign {
   TComponentBinder Bind;  // nullptr for a component no member refers to
   ComponentKind Kind;
   int Left, Top, Width, Height;
-  // The caption or text; for a list its items in order; for a save dialog its filter.
-  std::vector<std::string> Text;
+  std::string Caption;             // of a label, check box or button; an edit's text at first
+  std::vector<std::string> Items;  // a combo box's list, in order
   bool Enabled;
-  int TabOrder;            // place in the tab order; -1 for a control that takes no focus
-  TFormHandler OnEvent;    // click of a button or check box, change of a list; nullptr for none
-  const char* DefaultExt;  // save dialog only
-  int FilterIndex = 1;     // save dialog only: the filter entry chosen at first, from 1
+  int TabOrder;          // place in the tab order; -1 for a control that takes no focus
+  TFormHandler OnEvent;  // click of a button or check box, change of a list; nullptr for none
+  // Save dialog only: the default extension, the filter's "description|pattern" entries and
+  // the entry chosen at first, from 1.
+  const char* DefaultExt = nullptr;
+  std::vector<std::string> Filter = {};
+  int FilterIndex = 1;
 };
 
 struct TFormDesign {

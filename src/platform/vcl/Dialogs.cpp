@@ -44,7 +44,7 @@ std::string ExtensionOfFileType(const std::string& filter, int index) {
 TSaveDialog::TSaveDialog(TComponent* Owner, const TComponentDesign& design)
     : TComponent(Owner, design.Name),
       DefaultExt(design.DefaultExt ? design.DefaultExt : ""),
-      Filter(JoinFilter(design.Text)),
+      Filter(JoinFilter(design.Filter)),
       FilterIndex(design.FilterIndex) {}
 
 bool TSaveDialog::Execute() {
@@ -53,7 +53,7 @@ bool TSaveDialog::Execute() {
   request.DefaultExt = DefaultExt;
   request.Filter = Filter;
   request.FilterIndex = FilterIndex;
-  if (!Application->Services().RunSaveDialog(request)) return false;
+  if (!Application->System().RunSaveDialog(request)) return false;
   FileName = request.FileName;
   FilterIndex = request.FilterIndex;
   return true;

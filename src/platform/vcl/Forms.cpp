@@ -21,7 +21,7 @@ constexpr const char* kUnknownFailure = "An unknown error occurred";
 TForm::TForm(TComponent* Owner, const TFormDesign& design)
     : TComponent(Owner, ""),
       design_(design),
-      peer_(Application->Services().CreateFormPeer(design, *this)) {
+      peer_(Application->System().CreateFormPeer(design, *this)) {
   try {
     for (const TComponentDesign& row : design.Components) AddComponent(row);
   } catch (...) {

@@ -88,7 +88,8 @@ class TApplication : public TComponent {
   void HandleException(const std::exception_ptr& error) noexcept;
   void ShowException(const std::exception& error) noexcept;
 
-  Platform& Services() const { return platform_; }
+  // The system it runs on: its windows, dialogs, shell and registry.
+  Platform& System() const { return platform_; }
   TForm* MainForm() const { return mainForm_; }
 
  private:

@@ -8,18 +8,9 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
-namespace {
-
-std::string DesignedText(const TComponentDesign& design) {
-  if (design.Kind == ComponentKind::ComboBox || design.Text.empty()) return {};
-  return design.Text.front();
-}
-
-}  // namespace
-
 HeadlessControlPeer::HeadlessControlPeer(HeadlessFormPeer& form, const TComponentDesign& design,
                                          ControlEvents& events)
-    : form_(form), design_(design), events_(events), text_(DesignedText(design)), enabled_(design.Enabled) {
+    : form_(form), design_(design), events_(events), text_(design.Caption), enabled_(design.Enabled) {
   form_.Attach(*this);
 }
 
@@ -27,8 +18,8 @@ HeadlessControlPeer::~HeadlessControlPeer() { form_.Detach(*this); }
 
 std::string HeadlessControlPeer::Text() const {
   if (design_.Kind != ComponentKind::ComboBox) return text_;
-  const bool chosen = itemIndex_ >= 0 && itemIndex_ < static_cast<int>(design_.Text.size());
-  return chosen ? design_.Text[static_cast<std::size_t>(itemIndex_)] : std::string();
+  const bool chosen = itemIndex_ >= 0 && itemIndex_ < static_cast<int>(design_.Items.size());
+  return chosen ? design_.Items[static_cast<std::size_t>(itemIndex_)] : std::string();
 }
 
 void HeadlessControlPeer::SetText(const std::string& text) { text_ = text; }
@@ -64,7 +55,7 @@ bool HeadlessControlPeer::Click() {
 
 bool HeadlessControlPeer::ChooseItem(int index) {
   if (design_.Kind != ComponentKind::ComboBox || !Reachable()) return false;
-  if (index < 0 || index >= static_cast<int>(design_.Text.size())) return false;
+  if (index < 0 || index >= static_cast<int>(design_.Items.size())) return false;
   form_.Focus(this);
   itemIndex_ = index;
   events_.UserChanged();

@@ -19,9 +19,6 @@ namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 std::string FromQt(const QString& text) { return text.toStdString(); }
-std::string Caption(const TComponentDesign& design) {
-  return design.Text.empty() ? std::string() : design.Text.front();
-}
 
 // The parts every kind shares. The widget is a child of the form window, so the window
 // may go first (its children go with it) or the peer may; the QPointer tells which.
@@ -54,7 +51,7 @@ class LabelPeer : public WidgetPeer<QLabel> {
       : WidgetPeer(form, design), designedWidth_(design.Width), designedHeight_(design.Height) {
     widget_->setTextFormat(Qt::PlainText);
     widget_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelPeer::SetText(Caption(design));
+    LabelPeer::SetText(design.Caption);
   }
   std::string Text() const override { return FromQt(widget_->text()); }
   // An auto-sized label: it keeps its designed place and grows to its text, because the
@@ -76,7 +73,7 @@ class EditPeer : public WidgetPeer<QLineEdit> {
   EditPeer(QtFormWindow& form, const TComponentDesign& design) : WidgetPeer(form, design) {
     // An edit box has no length limit of its own; Qt's default would cut at 32767.
     widget_->setMaxLength(std::numeric_limits<int>::max());
-    widget_->setText(ToQt(Caption(design)));
+    widget_->setText(ToQt(design.Caption));
   }
   std::string Text() const override { return FromQt(widget_->text()); }
   void SetText(const std::string& text) override { widget_->setText(ToQt(text)); }
@@ -89,7 +86,7 @@ class ComboBoxPeer : public WidgetPeer<QComboBox> {
   ComboBoxPeer(QtFormWindow& form, const TComponentDesign& design, ControlEvents& events)
       : WidgetPeer(form, design) {
     widget_->setEditable(false);
-    for (const std::string& item : design.Text) widget_->addItem(ToQt(item));
+    for (const std::string& item : design.Items) widget_->addItem(ToQt(item));
     widget_->setCurrentIndex(-1);
     QObject::connect(widget_, &QComboBox::activated, widget_,
                      [&events](int) { events.UserChanged(); });
@@ -105,7 +102,7 @@ class CheckBoxPeer : public WidgetPeer<QCheckBox> {
   CheckBoxPeer(QtFormWindow& form, const TComponentDesign& design, ControlEvents& events)
       : WidgetPeer(form, design) {
     // The caption is there, cut off by the designed width: only the box shows.
-    widget_->setText(ToQt(Caption(design)));
+    widget_->setText(ToQt(design.Caption));
     QObject::connect(widget_, &QCheckBox::clicked, widget_, [&events] { events.UserClicked(); });
   }
   std::string Text() const override { return FromQt(widget_->text()); }
@@ -135,7 +132,7 @@ class ButtonPeer : public WidgetPeer<QPushButton> {
  public:
   ButtonPeer(QtFormWindow& form, const TComponentDesign& design, ControlEvents& events)
       : WidgetPeer(form, design) {
-    widget_->setText(ToQt(Caption(design)));
+    widget_->setText(ToQt(design.Caption));
     // No default button: Enter and Esc in an edit box start no command.
     widget_->setAutoDefault(false);
     widget_->setDefault(false);

@@ -21,7 +21,7 @@
 #include <cstdlib>
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/OpenWithDesktop.h"
 #include "platform/vcl/qt/ControlPeers.h"
 #include "platform/vcl/qt/QtFormWindow.h"
 #include "platform/vcl/qt/SaveDialog.h"
@@ -260,7 +260,7 @@ std::string QtPlatform::OpenerAddress(const std::string& file) {
   return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
 }
 
-void QtPlatform::ShellOpen(const std::string& file) { ::ShellOpen(OpenerAddress(file)); }
+void QtPlatform::ShellOpen(const std::string& file) { OpenWithDesktop(OpenerAddress(file)); }
 
 RegistryApi& QtPlatform::Registry() { return *registry_; }
 

@@ -15,10 +15,6 @@ constexpr int kItemHeight = 13;
 // What one item takes in the dropped-down list, its selection frame included.
 constexpr int kDropDownRoom = kItemHeight + 2;
 
-std::wstring FirstText(const TComponentDesign& row) {
-  return row.Text.empty() ? std::wstring() : Widen(row.Text.front());
-}
-
 ControlCreateArgs ArgsOf(const TComponentDesign& row, int id) {
   ControlCreateArgs args;
   args.left = row.Left;
@@ -66,8 +62,8 @@ class ComboBoxPeer final : public Win32ControlPeer {
  public:
   ComboBoxPeer(HWND parent, const ControlCreateArgs& args, const TComponentDesign& row,
                const UiFont& font, ControlEvents& events)
-      : Win32ControlPeer(parent, args, font, events), items_(row.Text.size()) {
-    for (const std::string& item : row.Text) {
+      : Win32ControlPeer(parent, args, font, events), items_(row.Items.size()) {
+    for (const std::string& item : row.Items) {
       const std::wstring text = Widen(item);
       SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
@@ -185,7 +181,7 @@ std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TCompo
     case ComponentKind::Label: {
       args.className = L"STATIC";
       args.style |= SS_LEFT | SS_NOPREFIX;
-      args.text = FirstText(row);
+      args.text = Widen(row.Caption);
       // Never clip a label: where this system's font runs wider than the one the form was
       // laid out with, the label grows to the right and down from its designed corner.
       const SIZE needed = font.TextExtent(args.text);
@@ -197,7 +193,7 @@ std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TCompo
       args.className = L"EDIT";
       args.style |= ES_LEFT | ES_AUTOHSCROLL;
       args.exStyle |= WS_EX_CLIENTEDGE;
-      args.text = FirstText(row);
+      args.text = Widen(row.Caption);
       return std::make_unique<EditPeer>(parent, args, font, events);
     case ComponentKind::ComboBox:
       args.className = L"COMBOBOX";
@@ -207,19 +203,19 @@ std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TCompo
       // up to eight, as the list drops down without a scroll bar.
       args.height =
           row.Height +
-          kDropDownRoom * static_cast<int>(std::clamp<std::size_t>(row.Text.size(), 1, 8)) + 8;
+          kDropDownRoom * static_cast<int>(std::clamp<std::size_t>(row.Items.size(), 1, 8)) + 8;
       return std::make_unique<ComboBoxPeer>(parent, args, row, font, events);
     case ComponentKind::CheckBox:
       args.className = L"BUTTON";
       // The caption is there but the designed width leaves room for the box only.
       args.style |= BS_AUTOCHECKBOX;
-      args.text = FirstText(row);
+      args.text = Widen(row.Caption);
       return std::make_unique<CheckBoxPeer>(parent, args, font, events);
     case ComponentKind::Button:
       args.className = L"BUTTON";
       // Never BS_DEFPUSHBUTTON: Enter starts no command.
       args.style |= BS_PUSHBUTTON;
-      args.text = FirstText(row);
+      args.text = Widen(row.Caption);
       return std::make_unique<ButtonPeer>(parent, args, font, events);
     case ComponentKind::SaveDialog:
       break;

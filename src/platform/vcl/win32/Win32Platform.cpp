@@ -3,7 +3,7 @@
 #include "platform/vcl/win32/Win32Platform.h"
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/OpenWithDesktop.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/vcl/win32/ControlPeers.h"
 #include "platform/vcl/win32/SaveDialog.h"
@@ -162,11 +162,11 @@ void Win32Platform::ShellOpen(const std::string& file) {
   std::wstring full(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) {
-    ::ShellOpen(file);
+    OpenWithDesktop(file);
     return;
   }
   full.resize(length);
-  ::ShellOpen(Narrow(full));
+  OpenWithDesktop(Narrow(full));
 }
 
 RegistryApi& Win32Platform::Registry() { return *registry_; }

@@ -34,7 +34,7 @@ const TFormDesign kProbeDesign = {
     117,
     565,
     399,
-    {{"Edit10", nullptr, ComponentKind::Edit, 120, 16, 433, 21, {}, true, 0, nullptr, nullptr}},
+    {{"Edit10", nullptr, ComponentKind::Edit, 120, 16, 433, 21, "", {}, true, 0, nullptr}},
     nullptr,
     FormHandler(&CloseProbe::FormCloseQuery),
 };

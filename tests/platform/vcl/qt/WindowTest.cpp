@@ -79,15 +79,14 @@ TFormDesign ShuffledDesign(std::vector<TComponentDesign> rows) {
   return {"Tab order", 300, 200, 200, 100, std::move(rows)};
 }
 
-const TComponentDesign kFirst = {"First", nullptr, ComponentKind::Edit, 8, 38, 100, 21, {}, true, 0,
-                                 nullptr, nullptr};
+const TComponentDesign kFirst = {"First", nullptr, ComponentKind::Edit, 8, 38, 100, 21, "", {}, true,
+                                 0,       nullptr};
 const TComponentDesign kSecond = {
-    "Second", nullptr, ComponentKind::Button, 120, 8, 60, 25, {"OK"}, true, 1, nullptr, nullptr};
-const TComponentDesign kThird = {"Third", nullptr, ComponentKind::Edit, 8, 8, 100, 21, {}, true, 2,
-                                 nullptr, nullptr};
-const TComponentDesign kCaption = {"Caption", nullptr, ComponentKind::Label, 8,    70,
-                                   50,        13,      {"Caption"},          true, -1,
-                                   nullptr,   nullptr};
+    "Second", nullptr, ComponentKind::Button, 120, 8, 60, 25, "OK", {}, true, 1, nullptr};
+const TComponentDesign kThird = {"Third", nullptr, ComponentKind::Edit, 8, 8, 100, 21, "", {}, true,
+                                 2,       nullptr};
+const TComponentDesign kCaption = {"Caption", nullptr, ComponentKind::Label, 8,  70, 50,
+                                   13,        "Caption", {},                   true, -1, nullptr};
 
 const TFormDesign kShuffledDesigns[] = {
     ShuffledDesign({kThird, kCaption, kFirst, kSecond}),

@@ -1,9 +1,9 @@
-// POSIX body of ShellOpen: only code for Linux desktops here.
+// POSIX body of OpenWithDesktop: only code for Linux desktops here.
 
+#include "platform/rtl/OpenWithDesktop.h"
 #include "platform/rtl/Process.h"
-#include "platform/rtl/ShellOpen.h"
 
-void ShellOpen(const std::string& file) try {
+void OpenWithDesktop(const std::string& file) try {
   // No shell in between: the name reaches xdg-open as one argument, whatever it holds.
   // xdg-open may run for as long as the browser it starts: it is left to run.
   (void)RunProcess({"xdg-open", file}, {});

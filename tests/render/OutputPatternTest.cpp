@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/OutputPattern.h"
+#include "render/OutputPattern.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Unit1/Form1Window.h"
-#include "tools/FieldsJson.h"
+#include "render/FieldsJson.h"
 
 namespace {
 

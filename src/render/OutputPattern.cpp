@@ -1,4 +1,4 @@
-#include "tools/OutputPattern.h"
+#include "render/OutputPattern.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tools/FieldNames.h"
+#include "render/FieldNames.h"
 
 namespace render {
 namespace {

@@ -5,4 +5,4 @@
 
 // Windows: ShellExecuteW "open". Linux: xdg-open, started and left to run.
 // Whether it worked is not reported; it throws only when Windows cannot load its shell.
-void ShellOpen(const std::string& file);
+void OpenWithDesktop(const std::string& file);

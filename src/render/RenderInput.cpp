@@ -1,4 +1,4 @@
-#include "tools/RenderInput.h"
+#include "render/RenderInput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

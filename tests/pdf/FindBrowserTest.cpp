@@ -5,38 +5,22 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/rtl/FindBrowser.h"
-#ifndef _WIN32
-#include "platform/rtl/FindProgram.h"
-#endif
+#include "pdf/FindBrowser.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
 #include "platform/rtl/Utf16.h"
 #include "platform/win32/Windows.h"
-#else
-#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
-using testing_support::PathOf;
 using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
+using testing_support::WriteProgram;
 
 namespace {
-
-// A file that counts as a program here.
-std::string Program(const TempDir& folder, const std::string& name) {
-  const std::string path = folder.file(name);
-  fs::create_directories(PathOf(path).parent_path());
-  WriteBytes(PathOf(path), "#!/bin/sh\n");
-#ifndef _WIN32
-  ::chmod(path.c_str(), 0755);
-#endif
-  return path;
-}
 
 TEST(FindBrowser, TheUsersChoiceComesFirstAsItIsAndNothingFoundIsNone) {
   TempDir folder;
@@ -52,15 +36,15 @@ TEST(FindBrowser, OnPathEachNameInEveryFolderBeforeTheNextNameAndNoRelativeFolde
   TempDir folder;
   const std::string first = folder.path().string() + "/one";
   const std::string second = folder.path().string() + "/two";
-  Program(folder, "two/chromium");
-  Program(folder, "one/google-chrome");
-  Program(folder, "one/chromium-data");                                // not a name that counts
+  WriteProgram(folder, "two/chromium");
+  WriteProgram(folder, "one/google-chrome");
+  WriteProgram(folder, "one/chromium-data");                                // not a name that counts
   fs::create_directories(folder.path() / "one" / "chromium-browser");  // a folder, not a program
   WriteBytes(folder.path() / "one" / "microsoft-edge-stable", "not executable");
 
   BrowserPlaces places;
   places.names = {"chromium", "chromium-browser", "google-chrome", "microsoft-edge-stable"};
-  places.folders = {first, second};
+  places.path = first + ":" + second;
   EXPECT_EQ(FindBrowser(places), second + "/chromium");
 
   fs::remove(folder.path() / "two" / "chromium");
@@ -68,7 +52,7 @@ TEST(FindBrowser, OnPathEachNameInEveryFolderBeforeTheNextNameAndNoRelativeFolde
 
   // The current folder holds the working file: a PATH entry pointing there is passed over.
   const testing_support::CurrentDirectory inside(folder.path() / "one");
-  places.folders = {"", ".", "one"};
+  places.path = ":.:one";
   EXPECT_EQ(FindBrowser(places), std::nullopt);
 }
 
@@ -77,7 +61,7 @@ TEST(FindBrowser, TheSystemsPlacesAreTheVariableThenPathWithChromiumFirst) {
   const ScopedEnvironment path("PATH", "/usr/bin:/bin");
   const BrowserPlaces places = SystemBrowserPlaces();
   EXPECT_EQ(places.chosen, "/opt/b");
-  EXPECT_EQ(places.folders, (std::vector<std::string>{"/usr/bin", "/bin"}));
+  EXPECT_EQ(places.path, "/usr/bin:/bin");
   EXPECT_EQ(places.names,
             (std::vector<std::string>{"chromium", "chromium-browser", "google-chrome-stable",
                                       "google-chrome", "microsoft-edge-stable"}));
@@ -116,10 +100,10 @@ class AppPaths {
 TEST(FindBrowser, AppPathsOfEdgeThenChromeUserBeforeMachineThenTheInstallFolders) {
   TempDir folder;
   AppPaths entries("FindBrowserOrder");
-  const std::string machineEdge = Program(folder, "Edge машины\\msedge.exe");
-  const std::string userEdge = Program(folder, "Edge пользователя\\msedge.exe");
-  const std::string chrome = Program(folder, "Chrome\\chrome.exe");
-  const std::string installed = Program(folder, "Program Files\\Microsoft\\Edge\\msedge.exe");
+  const std::string machineEdge = WriteProgram(folder, "Edge машины\\msedge.exe");
+  const std::string userEdge = WriteProgram(folder, "Edge пользователя\\msedge.exe");
+  const std::string chrome = WriteProgram(folder, "Chrome\\chrome.exe");
+  const std::string installed = WriteProgram(folder, "Program Files\\Microsoft\\Edge\\msedge.exe");
 
   BrowserPlaces places;
   places.appPathsKey = entries.Key();
@@ -156,29 +140,3 @@ TEST(FindBrowser, TheSystemsPlacesAreTheVariableAppPathsAndTheProgramFolders) {
 #endif
 
 }  // namespace
-
-#ifndef _WIN32
-namespace {
-
-// The one PATH walk every program the project starts goes through.
-TEST(FindProgram, TakesTheFirstAbsoluteFolderThatHoldsItAndNeverAnEmptyOrRelativeOne) {
-  TempDir folder;
-  const std::string first = Program(folder, "one/tool");
-  const std::string second = Program(folder, "two/tool");
-  const std::string one = folder.file("one");
-  const std::string two = folder.file("two");
-  EXPECT_EQ(FindProgramOn("tool", one + ":" + two), first);
-  EXPECT_EQ(FindProgramOn("tool", "/nowhere:" + two + "/:" + one), second);
-  // The current folder, by every name PATH has for it, is never searched.
-  const testing_support::CurrentDirectory inOne(PathOf(one));
-  for (const char* path : {"", ":", ".", "./", "one", "::/nowhere"})
-    EXPECT_EQ(FindProgramOn("tool", path), std::nullopt) << path;
-  EXPECT_EQ(FindProgramOn("one/tool", folder.path().string()), std::nullopt)
-      << "a name, not a path";
-  // A folder of that name is no program.
-  fs::create_directories(PathOf(folder.file("three/tool")));
-  EXPECT_EQ(FindProgramOn("tool", folder.file("three") + ":" + two), second);
-}
-
-}  // namespace
-#endif

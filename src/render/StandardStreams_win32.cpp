@@ -7,7 +7,7 @@
 
 #include "platform/rtl/Utf16.h"
 #include "platform/win32/Windows.h"
-#include "tools/StandardStreams.h"
+#include "render/StandardStreams.h"
 
 namespace render {
 namespace {

@@ -1,6 +1,6 @@
 // Win32 body of the browser search: only Win32-specific code here.
 
-#include "platform/rtl/FindBrowser.h"
+#include "pdf/FindBrowser.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/win32/Windows.h"
 

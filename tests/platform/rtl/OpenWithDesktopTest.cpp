@@ -1,4 +1,4 @@
-#include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/OpenWithDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ bool WaitFor(Condition condition) {
   return true;
 }
 
-TEST(ShellOpen, StartsXdgOpenWithTheFileAndLeavesNoZombie) {
+TEST(OpenWithDesktop, StartsXdgOpenWithTheFileAndLeavesNoZombie) {
   TempDir dir;
   const fs::path bin = dir.path() / "bin";
   fs::create_directory(bin);
@@ -94,7 +94,7 @@ TEST(ShellOpen, StartsXdgOpenWithTheFileAndLeavesNoZombie) {
   const fs::path release = dir.path() / "release";
   ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
   // The stand-in records its argument, then waits until the test lets it go:
-  // ShellOpen must have returned long before.
+  // OpenWithDesktop must have returned long before.
   WriteBytes(bin / "xdg-open",
              "#!/bin/sh\n"
              "printf '%s' \"$1\" > '" + log.string() + ".part'\n"
@@ -106,7 +106,7 @@ TEST(ShellOpen, StartsXdgOpenWithTheFileAndLeavesNoZombie) {
   const std::string file = "Титул 'a' \"b\" $HOME; *.html";
   {
     ScopedPath path(bin.string() + ":/usr/bin:/bin");
-    ShellOpen(file);
+    OpenWithDesktop(file);
   }
   ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }));
   EXPECT_EQ(ReadBytes(log), file);  // one argument, untouched by any shell
@@ -118,10 +118,10 @@ TEST(ShellOpen, StartsXdgOpenWithTheFileAndLeavesNoZombie) {
   EXPECT_TRUE(WaitFor([] { return ChildStates().empty(); })) << "children left: " << ChildStates();
 }
 
-TEST(ShellOpen, IgnoresAMissingXdgOpen) {
+TEST(OpenWithDesktop, IgnoresAMissingXdgOpen) {
   TempDir dir;
   ScopedPath path(dir.path().string());
-  ShellOpen("temp.html");
+  OpenWithDesktop("temp.html");
   EXPECT_EQ(ChildStates(), "");
 }
 

@@ -34,12 +34,12 @@
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/rtl/TextOutput.h"
+#include "render/FieldsJson.h"
+#include "render/OutputPattern.h"
+#include "render/Printable.h"
+#include "render/RenderInput.h"
+#include "render/StandardStreams.h"
 #include "titlepage/TitlePage.h"
-#include "tools/FieldsJson.h"
-#include "tools/OutputPattern.h"
-#include "tools/Printable.h"
-#include "tools/RenderInput.h"
-#include "tools/StandardStreams.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -88,6 +88,8 @@ struct Arguments {
   std::string input = "-";
   std::string output = "-";
   std::optional<Format> format;  // asked for by an option; else by the output's name
+  // --help or --version: the text printed instead of a run, the options after it unread.
+  std::optional<std::string> answer;
 };
 
 Arguments ParseArguments(int argc, char** argv) {
@@ -108,9 +110,11 @@ Arguments ParseArguments(int argc, char** argv) {
     } else if (argument == "--docx") {
       asFormat(Format::Docx);
     } else if (argument == "-h" || argument == "--help") {
-      throw Stop{0, kHelp};
+      arguments.answer = kHelp;
+      return arguments;
     } else if (argument == "--version") {
-      throw Stop{0, std::string(kProgram) + " " ZORBAL_VERSION};
+      arguments.answer = std::string(kProgram) + " " ZORBAL_VERSION;
+      return arguments;
     } else if (argument.size() > 1 && argument[0] == '-') {
       throw Stop{kBadInput, kUsage};
     } else {
@@ -411,6 +415,11 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
 
 int Run(int argc, char** argv) {
   const Arguments arguments = ParseArguments(argc, argv);
+  if (arguments.answer) {
+    const bool written =
+        render::WriteText(stdout, *arguments.answer + "\n") && std::fflush(stdout) == 0;
+    return written ? 0 : kOutputFailed;
+  }
   std::optional<render::OutputPattern> output;
   try {
     output.emplace(arguments.output);
@@ -435,13 +444,7 @@ int Main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const Stop& stop) {
-    if (stop.exitCode == 0) {
-      if (!render::WriteText(stdout, stop.message + "\n") || std::fflush(stdout) != 0) {
-        return kOutputFailed;
-      }
-    } else {
-      Report(stop.message);
-    }
+    Report(stop.message);
     return stop.exitCode;
   } catch (const std::bad_alloc&) {
     Report("out of memory");

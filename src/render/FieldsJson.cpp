@@ -1,4 +1,4 @@
-#include "tools/FieldsJson.h"
+#include "render/FieldsJson.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/rtl/Utf8.h"
-#include "tools/FieldNames.h"
+#include "render/FieldNames.h"
 
 namespace render {
 namespace {

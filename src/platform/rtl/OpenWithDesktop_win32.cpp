@@ -1,6 +1,6 @@
-// Win32 body of ShellOpen: only Win32-specific code here.
+// Win32 body of OpenWithDesktop: only Win32-specific code here.
 
-#include "platform/rtl/ShellOpen.h"
+#include "platform/rtl/OpenWithDesktop.h"
 
 #include "platform/rtl/Utf16.h"
 #include "platform/win32/SystemLibrary.h"
@@ -8,7 +8,7 @@
 // shellapi.h builds on the types of windows.h.
 #include <shellapi.h>
 
-void ShellOpen(const std::string& file) {
+void OpenWithDesktop(const std::string& file) {
   // shell32 is loaded at the first Create, not at start-up; a copy that cannot load it
   // says so, through the caller's error path.
   static SystemLibrary shell(L"shell32.dll");

@@ -1,4 +1,4 @@
-#include "tools/Printable.h"
+#include "render/Printable.h"
 
 #include <cstdio>
 

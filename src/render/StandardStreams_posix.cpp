@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "tools/StandardStreams.h"
+#include "render/StandardStreams.h"
 
 namespace render {
 
