@@ -16,7 +16,6 @@
 #include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
-#include "platform/rtl/FindBrowser.h"
 #include "platform/rtl/Process.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "support/TypicalFields.h"

@@ -14,11 +14,12 @@
 // are the window's, in Russian.
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -316,28 +317,35 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   return 0;
 }
 
-// Many records into one Word document, a page each, in order. The document stands for
-// the whole group, so it is written only when every record can be used: a group printed
-// from it never lacks a student unnoticed. Each record that cannot is reported.
-int RenderGroup(const std::string& name, std::string_view text, render::InputShape shape,
-                const std::string& target) {
-  std::vector<TTitlePageFields> pages;
-  bool refused = false;
-  std::size_t number = 0;
+// What became of a batch's records.
+struct Records {
+  int status = 0;         // the worst exit status of a record; 0 when each was taken
+  std::size_t count = 0;  // how many there were
+};
+
+// Each record of a batch read into its fields and handed to `take` with its number; a
+// record that cannot be read, or that `take` refuses (BadFields, Stop), is reported with
+// its number and line and the others go on. A broken array ends the run before any.
+Records ForEachRecord(const std::string& name, std::string_view text, render::InputShape shape,
+                      const std::function<void(std::size_t, const TTitlePageFields&)>& take) {
+  Records records;
   Positions positions(text);
   const auto record = [&](std::size_t offset, std::string_view recordText) {
-    ++number;
+    const std::size_t number = ++records.count;
     const std::string where = name + ": record " + std::to_string(number) + " (line " +
                               std::to_string(positions.At(offset).first) + ")";
     try {
-      pages.push_back(render::ReadFields(recordText));
-      return;
+      take(number, render::ReadFields(recordText));
     } catch (const render::MalformedJson& e) {
       Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
+      records.status = std::max(records.status, kBadInput);
     } catch (const render::BadFields& e) {
       Report(where + ": " + e.message);
+      records.status = std::max(records.status, kBadInput);
+    } catch (const Stop& stop) {
+      Report(where + ": " + stop.message);
+      records.status = std::max(records.status, stop.exitCode);
     }
-    refused = true;
   };
   try {
     if (shape == render::InputShape::Array) {
@@ -346,10 +354,23 @@ int RenderGroup(const std::string& name, std::string_view text, render::InputSha
       render::ForEachLine(text, record);
     }
   } catch (const render::MalformedJson& e) {
+    // The array itself is broken: no record is trusted, none was written.
     throw Stop{kBadInput, name + ": malformed JSON at " + Positions(text).Describe(e.offset)};
   }
-  if (refused) throw Stop{kBadInput, name + ": " + target + " not written"};
-  if (number == 0) throw Stop{kBadInput, name + ": no records, " + target + " not written"};
+  return records;
+}
+
+// Many records into one Word document, a page each, in order. The document stands for
+// the whole group, so it is written only when every record can be used: a group printed
+// from it never lacks a student unnoticed. Each record that cannot is reported.
+int RenderGroup(const std::string& name, std::string_view text, render::InputShape shape,
+                const std::string& target) {
+  std::vector<TTitlePageFields> pages;
+  const Records records = ForEachRecord(
+      name, text, shape,
+      [&](std::size_t, const TTitlePageFields& fields) { pages.push_back(fields); });
+  if (records.status != 0) throw Stop{kBadInput, name + ": " + target + " not written"};
+  if (records.count == 0) throw Stop{kBadInput, name + ": no records, " + target + " not written"};
   WriteDocxFile(pages, target);
   return 0;
 }
@@ -366,51 +387,23 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
                               ": many records give one file each: -o needs a name pattern "
                               "such as \"pages/{Performer}.html\" or \"page-{#}.html\""};
   }
-  int status = 0;
-  std::size_t number = 0;
   // The names given so far, as the file system compares them: without letter case (so
   // that a batch written on Linux is the same files once copied to Windows) -> the record
   // that has it, and its name.
   std::map<std::string, std::pair<std::size_t, std::string>> given;
-  Positions positions(text);
-  const auto record = [&](std::size_t offset, std::string_view recordText) {
-    ++number;
-    const std::string where = name + ": record " + std::to_string(number) + " (line " +
-                              std::to_string(positions.At(offset).first) + ")";
-    try {
-      const TTitlePageFields fields = render::ReadFields(recordText);
-      const std::string target = output.NameFor(fields, number);
-      const auto [earlier, fresh] = given.try_emplace(FoldCase(target), number, target);
-      if (!fresh) {
-        const auto& [owner, itsName] = earlier->second;
-        throw render::BadFields{
-            "its output name \"" + target + "\" is record " + std::to_string(owner) + "'s" +
-            (itsName == target ? std::string()
-                               : ", \"" + itsName + "\", to a file system that ignores case")};
-      }
-      WritePage(fields, target, FormatOf(arguments));
-    } catch (const render::MalformedJson& e) {
-      Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
-      status = std::max(status, kBadInput);
-    } catch (const render::BadFields& e) {
-      Report(where + ": " + e.message);
-      status = std::max(status, kBadInput);
-    } catch (const Stop& stop) {
-      Report(where + ": " + stop.message);
-      status = std::max(status, stop.exitCode);
+  const auto write = [&](std::size_t number, const TTitlePageFields& fields) {
+    const std::string target = output.NameFor(fields, number);
+    const auto [earlier, fresh] = given.try_emplace(FoldCase(target), number, target);
+    if (!fresh) {
+      const auto& [owner, itsName] = earlier->second;
+      throw render::BadFields{
+          "its output name \"" + target + "\" is record " + std::to_string(owner) + "'s" +
+          (itsName == target ? std::string()
+                             : ", \"" + itsName + "\", to a file system that ignores case")};
     }
+    WritePage(fields, target, FormatOf(arguments));
   };
-  try {
-    if (shape == render::InputShape::Array) {
-      render::ForEachElement(text, record);
-    } else {
-      render::ForEachLine(text, record);
-    }
-  } catch (const render::MalformedJson& e) {
-    // The array itself is broken: no record is trusted, none was written.
-    throw Stop{kBadInput, name + ": malformed JSON at " + Positions(text).Describe(e.offset)};
-  }
-  return status;
+  return ForEachRecord(name, text, shape, write).status;
 }
 
 int Run(int argc, char** argv) {
