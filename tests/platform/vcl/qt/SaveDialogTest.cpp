@@ -112,9 +112,19 @@ class SaveDialogTest : public QObject {
     QCOMPARE(QDir::currentPath(), before);
   }
 
-  // The user picks the second type in the dialog's own list and names the file without
-  // an extension: the name gets the type's, and the component reads the type back.
-  void theSecondTypeIsThePdfAndItsExtensionFollows() {
+  // The user picks a type in the dialog's own list and names the file without an
+  // extension: the name gets the type's, and the component reads the type back.
+  void theChosenTypeAndItsExtensionFollow_data() {
+    QTest::addColumn<int>("stepsDown");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF, one step down") << 1 << 2 << QStringLiteral("копия.pdf");
+    QTest::newRow("Word, two steps down") << 2 << 3 << QStringLiteral("копия.docx");
+  }
+  void theChosenTypeAndItsExtensionFollow() {
+    QFETCH(int, stepsDown);
+    QFETCH(int, index);
+    QFETCH(QString, name);
     TSaveDialog& save = *started_->Form().SaveDialog1;
     save.FileName = "Курсовая";
     save.FilterIndex = 1;
@@ -128,7 +138,7 @@ class SaveDialogTest : public QObject {
         return;
       }
       // As the user does it: the arrow key on the type list moves to the next type.
-      QTest::keyClick(types, Qt::Key_Down);
+      for (int step = 0; step < stepsDown; ++step) QTest::keyClick(types, Qt::Key_Down);
       dialog->setDirectory(QString::fromStdString(folder.string()));
       dialog->selectFile(QStringLiteral("копия"));
       if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
@@ -136,37 +146,9 @@ class SaveDialogTest : public QObject {
     });
     QVERIFY(save.Execute());
     QVERIFY(answer.Seen());
-    QCOMPARE(save.FilterIndex, 2);
+    QCOMPARE(save.FilterIndex, index);
     QCOMPARE(QString::fromStdString(save.FileName),
-             QString::fromStdString((folder / "копия.pdf").string()));
-  }
-
-  // The third type, two steps down the list: the Word document, its extension with it.
-  void theThirdTypeIsTheWordDocumentAndItsExtensionFollows() {
-    TSaveDialog& save = *started_->Form().SaveDialog1;
-    save.FileName = "Курсовая";
-    save.FilterIndex = 1;
-    const fs::path folder = started_->Folders().Root().path();
-    WhenModalShows answer([&](QWidget& modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(&modal);
-      auto* types =
-          dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
-      if (!types) {
-        modal.close();
-        return;
-      }
-      QTest::keyClick(types, Qt::Key_Down);
-      QTest::keyClick(types, Qt::Key_Down);
-      dialog->setDirectory(QString::fromStdString(folder.string()));
-      dialog->selectFile(QStringLiteral("копия"));
-      if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
-        buttons->button(QDialogButtonBox::Save)->click();
-    });
-    QVERIFY(save.Execute());
-    QVERIFY(answer.Seen());
-    QCOMPARE(save.FilterIndex, 3);
-    QCOMPARE(QString::fromStdString(save.FileName),
-             QString::fromStdString((folder / "копия.docx").string()));
+             QString::fromStdString((folder / name.toStdString()).string()));
   }
 
   // The XDG user folders by the names the desktop gave them (Russian here), after the
