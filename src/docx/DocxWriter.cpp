@@ -3,14 +3,13 @@
 
 #include "docx/DocxWriter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/rtl/WindowsErrors.h"
+#include "platform/rtl/FileExtension.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/InOutError.h"
+#include "platform/rtl/WindowsErrors.h"
 
 namespace {
 
@@ -21,13 +20,7 @@ std::filesystem::path PathOf(const std::string& utf8) {
 
 }  // namespace
 
-bool IsDocxName(std::string_view name) {
-  constexpr std::string_view kExtension = ".docx";
-  return name.size() >= kExtension.size() &&
-         std::equal(
-             kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
-             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
+bool IsDocxName(std::string_view name) { return HasExtension(name, ".docx"); }
 
 void WriteDocx(const std::vector<TTitlePageFields>& pages, const std::string& target,
                const std::string& keep) {

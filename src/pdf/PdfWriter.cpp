@@ -4,8 +4,6 @@
 
 #include "pdf/PdfWriter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "pdf/SealedPage.h"
 #include "pdf/WholePdf.h"
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/FileExtension.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/Process.h"
@@ -108,13 +107,7 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
 
 }  // namespace
 
-bool IsPdfName(std::string_view name) {
-  constexpr std::string_view kExtension = ".pdf";
-  return name.size() >= kExtension.size() &&
-         std::equal(
-             kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
-             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
+bool IsPdfName(std::string_view name) { return HasExtension(name, ".pdf"); }
 
 std::string PdfOf(std::string_view document, const PdfOptions& options) {
   const std::optional<std::string> browser =

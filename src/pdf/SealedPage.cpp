@@ -3,10 +3,10 @@
 
 #include "pdf/SealedPage.h"
 
-#include "pdf/HtmlTags.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "pdf/HtmlTags.h"
 
 namespace {
 

@@ -245,8 +245,9 @@ void WritePdfToStandardOutput(const TTitlePageFields& fields) {
 void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string& target) {
   if (target == "-") {
     if (render::IsTerminal(stdout)) {
-      throw Stop{kBadInput, "standard output is a terminal: a Word document goes to a file "
-                            "(-o NAME.docx, or > NAME.docx)"};
+      throw Stop{kBadInput,
+                 "standard output is a terminal: a Word document goes to a file "
+                 "(-o NAME.docx, or > NAME.docx)"};
     }
     const std::string bytes = DocxBytes(pages, std::chrono::system_clock::now());
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
@@ -366,9 +367,9 @@ Records ForEachRecord(const std::string& name, std::string_view text, render::In
 int RenderGroup(const std::string& name, std::string_view text, render::InputShape shape,
                 const std::string& target) {
   std::vector<TTitlePageFields> pages;
-  const Records records = ForEachRecord(
-      name, text, shape,
-      [&](std::size_t, const TTitlePageFields& fields) { pages.push_back(fields); });
+  const Records records =
+      ForEachRecord(name, text, shape,
+                    [&](std::size_t, const TTitlePageFields& fields) { pages.push_back(fields); });
   if (records.status != 0) throw Stop{kBadInput, name + ": " + target + " not written"};
   if (records.count == 0) throw Stop{kBadInput, name + ": no records, " + target + " not written"};
   WriteDocxFile(pages, target);
@@ -378,8 +379,7 @@ int RenderGroup(const std::string& name, std::string_view text, render::InputSha
 // Many records: each is written or reported on its own.
 int RenderBatch(const std::string& name, std::string_view text, render::InputShape shape,
                 const render::OutputPattern& output, const Arguments& arguments) {
-  if (FormatOf(arguments) == Format::Docx && arguments.output != "-" &&
-      !output.HasPlaceholder()) {
+  if (FormatOf(arguments) == Format::Docx && arguments.output != "-" && !output.HasPlaceholder()) {
     return RenderGroup(name, text, shape, output.NameFor({}, 1));
   }
   if (arguments.output == "-" || !output.HasPlaceholder()) {

@@ -185,8 +185,8 @@ class SaveDialogTest : public QObject {
     });
     QVERIFY(!started_->Form().SaveDialog1->Execute());
     QVERIFY(answer.Seen());
-    QCOMPARE(places,
-             (QList<QUrl>{url(home), url(home / "Мои документы"), url(started_->Folders().Work())}));
+    QCOMPARE(places, (QList<QUrl>{url(home), url(home / "Мои документы"),
+                                  url(started_->Folders().Work())}));
     QCOMPARE(names.value(1), QStringLiteral("Мои документы"));
     QCOMPARE(cut, QStringList{});
   }
