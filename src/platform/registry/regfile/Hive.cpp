@@ -89,8 +89,20 @@ void HiveKey::PruneUnlisted() {
   EraseItems(subkeys_, subkeyIndex_, [&](std::size_t i) { return bare(subkeys_[i]); });
 }
 
+std::size_t HiveKey::ValuePosition(std::string_view folded) const {
+  if (valueIndex_.empty()) {
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      if (values_[i].folded == folded) return i;
+    }
+    return kNoValue;
+  }
+  const auto found = valueIndex_.find(folded);
+  return found == valueIndex_.end() ? kNoValue : found->second;
+}
+
 const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
-  return FindNamed(values_, valueIndex_, valueName);
+  const std::size_t position = ValuePosition(FoldName(valueName));
+  return position == kNoValue ? nullptr : &values_[position];
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
@@ -101,19 +113,24 @@ void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::stri
 void HiveKey::SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
                        std::string data) {
   listed = true;
-  const auto at = valueIndex_.lower_bound(folded);
-  if (at != valueIndex_.end() && at->first == folded) {
-    HiveValue& value = values_[at->second];
+  if (const std::size_t position = ValuePosition(folded); position != kNoValue) {
+    HiveValue& value = values_[position];
     value.type = type;
     value.data = std::move(data);
     return;
   }
-  valueIndex_.emplace_hint(at, folded, values_.size());
-  values_.push_back(HiveValue{std::string(valueName), type, std::move(data)});
+  if (!valueIndex_.empty()) valueIndex_.emplace(folded, values_.size());
+  values_.push_back(HiveValue{std::string(valueName), type, std::move(data), std::string(folded)});
+  if (valueIndex_.empty() && values_.size() > kUnindexedValues) {
+    for (std::size_t i = 0; i < values_.size(); ++i) valueIndex_.emplace(values_[i].folded, i);
+  }
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {
-  return EraseNamed(values_, valueIndex_, valueName);
+  const std::size_t position = ValuePosition(FoldName(valueName));
+  if (position == kNoValue) return false;
+  EraseItems(values_, valueIndex_, [&](std::size_t i) { return i == position; });
+  return true;
 }
 
 KeyPath SplitKeyPath(std::string_view path) {

@@ -19,6 +19,8 @@ struct HiveValue {
   std::string name;  // "" is the key's default value
   std::uint32_t type = 0;
   std::string data;  // as the registry keeps it: UTF-16LE for the string types
+  // The name folded (FoldName), by the key that holds the value, once, as it joins.
+  std::string folded;
   bool operator==(const HiveValue&) const = default;
 };
 
@@ -58,10 +60,17 @@ class HiveKey {
 
  private:
   using Index = std::map<std::string, std::size_t, std::less<>>;  // folded name → position
+  // Most keys hold a value or two: up to this many, their folded names are compared one
+  // by one, and the values' index (a node for each) is made only for a key with more.
+  static constexpr std::size_t kUnindexedValues = 8;
+  static constexpr std::size_t kNoValue = static_cast<std::size_t>(-1);
+
+  // The place in values_ of the value of that folded name, or kNoValue.
+  std::size_t ValuePosition(std::string_view folded) const;
 
   std::vector<HiveValue> values_;
   std::vector<HiveKey> subkeys_;
-  Index valueIndex_;
+  Index valueIndex_;  // empty while the key holds kUnindexedValues or fewer
   Index subkeyIndex_;
 };
 

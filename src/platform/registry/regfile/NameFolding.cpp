@@ -20,13 +20,27 @@ std::string FoldName(std::string_view name) {
 }
 
 void FoldNameInto(std::string_view name, std::string& folded) {
-  // Most names are ASCII, which needs no decoding: copied whole and lowered in place.
+  // Most names are ASCII or Cyrillic, whose letters fold within their own length:
+  // copied whole and lowered in place, a two-byte sequence decoded where it stands.
   folded.assign(name);
   char* const chars = folded.data();
   const std::size_t size = folded.size();
   std::size_t pos = 0;
-  for (; pos < size && static_cast<unsigned char>(chars[pos]) < 0x80; ++pos) {
-    if (chars[pos] >= 'A' && chars[pos] <= 'Z') chars[pos] = static_cast<char>(chars[pos] + 0x20);
+  while (pos < size) {
+    const auto lead = static_cast<unsigned char>(chars[pos]);
+    if (lead < 0x80) {
+      if (lead >= 'A' && lead <= 'Z') chars[pos] = static_cast<char>(lead + 0x20);
+      ++pos;
+      continue;
+    }
+    // C2..DF and one continuation byte: U+0080..U+07FF, which folds to the same range.
+    if (lead < 0xC2 || lead > 0xDF || pos + 1 == size) break;
+    const auto trail = static_cast<unsigned char>(chars[pos + 1]);
+    if ((trail & 0xC0) != 0x80) break;
+    const char32_t lower = LowerCase(static_cast<char32_t>((lead & 0x1F) << 6 | (trail & 0x3F)));
+    chars[pos] = static_cast<char>(0xC0 | (lower >> 6));
+    chars[pos + 1] = static_cast<char>(0x80 | (lower & 0x3F));
+    pos += 2;
   }
   if (pos == size) return;
   // The rest from the first other character on, decoded, where the length may change.

@@ -209,6 +209,8 @@ class Parser {
   // Whether `part` names the key of `level`: the same text, or the same folded.
   bool SameKey(const Level& level, std::string_view part) {
     if (level.name == part) return true;
+    // Folding keeps the length of a well-formed name, as both are.
+    if (level.name.size() != part.size()) return false;
     FoldNameInto(part, folded_);
     return level.folded == folded_;
   }

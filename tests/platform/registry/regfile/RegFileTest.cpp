@@ -259,4 +259,43 @@ TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
   EXPECT_EQ(Parse(written), hive);
 }
 
+// A key finds its values by their folded names one by one while it holds a few, and by
+// an index once it holds more: either way, and across the change, a value is found in
+// any spelling, replaced where it stands with the case first written, and removed with
+// the others kept in their order.
+class HiveValuesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
+  const int count = GetParam();
+  const auto name = [](int i, bool upper) {
+    return std::string(upper ? "ИМЯ Ё " : "имя ё ") + std::to_string(i);
+  };
+  HiveKey key;
+  for (int i = 0; i < count; ++i) key.SetValue(name(i, true), kRegDword, "first");
+  for (int i = 0; i < count; ++i) key.SetValue(name(i, false), kRegBinary, std::to_string(i));
+  ASSERT_EQ(key.Values().size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const HiveValue* value = key.FindValue(name(i, false));
+    ASSERT_NE(value, nullptr) << i;
+    EXPECT_EQ(value, &key.Values()[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(value->name, name(i, true));
+    EXPECT_EQ(value->type, kRegBinary);
+    EXPECT_EQ(value->data, std::to_string(i));
+  }
+  for (int i = 0; i < count; i += 2) EXPECT_TRUE(key.RemoveValue(name(i, i % 4 == 0))) << i;
+  EXPECT_FALSE(key.RemoveValue(name(0, false)));
+  EXPECT_EQ(key.FindValue(name(count, true)), nullptr);
+  ASSERT_EQ(key.Values().size(), static_cast<std::size_t>(count / 2));
+  for (int i = 1; i < count; i += 2) {
+    const HiveValue* value = key.FindValue(name(i, true));
+    ASSERT_NE(value, nullptr) << i;
+    EXPECT_EQ(value, &key.Values()[static_cast<std::size_t>(i / 2)]);
+    EXPECT_EQ(value->data, std::to_string(i));
+  }
+  key.SetValue(name(0, false), kRegSz, "again");
+  EXPECT_EQ(key.Values().back().name, name(0, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, HiveValuesTest, ::testing::Values(1, 2, 8, 9, 10, 17, 40));
+
 }  // namespace
