@@ -65,11 +65,6 @@ class PrintButton : public Form1Window {
     ASSERT_TRUE(Form1->Button5->Enabled());
   }
   void Print() { ASSERT_TRUE(User(*Form1->Button5).Click()); }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform.ErrorBoxes()) texts.push_back(box.Text);
-    return texts;
-  }
   // What the program handed to the system's "open", after the working file that the
   // Create command shows.
   std::vector<std::string> OpenedAfterCreate() const {

@@ -18,13 +18,10 @@
 
 namespace fs = std::filesystem;
 
-class DesktopTest : public QObject {
+class DesktopTest : public StartedWindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { started_ = std::make_unique<StartedWindow>(); }
-  void cleanup() { started_.reset(); }
-
   // Whatever the locale (the suite runs under C.UTF-8), the dialogs' own texts are
   // Qt's Russian ones.
   void qtsOwnTextsAreRussian() {
@@ -97,9 +94,6 @@ class DesktopTest : public QObject {
     EnterMenuWorkFolder();
     QCOMPARE(fs::current_path(), home / "Документы" / "Zorbal");
   }
-
- private:
-  std::unique_ptr<StartedWindow> started_;
 };
 
 QTEST_MAIN(DesktopTest)

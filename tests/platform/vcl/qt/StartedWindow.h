@@ -4,6 +4,7 @@
 // windows (error box, save dialog) that a command opens from inside its handler.
 
 #include <QByteArray>
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -76,6 +77,19 @@ class StartedWindow {
   TestFolders folders_;
   RecordingQtPlatform platform_;
   TApplication application_;
+};
+
+// A test class whose every test function meets the window freshly started, and leaves
+// nothing of it to the next.
+class StartedWindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<StartedWindow> started_;
+
+ private slots:
+  void init() { started_ = std::make_unique<StartedWindow>(); }
+  void cleanup() { started_.reset(); }
 };
 
 // Types `text` into `widget`, one key press per character, as a keyboard with the right
