@@ -44,16 +44,13 @@ const std::string kOlderPdf = "%PDF-1.4 an older print";
 class HeldFile {
  public:
   HeldFile(const fs::path& file, file_api::Access access) {
-    EXPECT_EQ(file_api::Open(Utf8(file), access, handle_), 0) << file;
+    file_api::NativeHandle handle = file_api::kNoHandle;
+    EXPECT_EQ(file_api::Open(Utf8(file), access, handle), 0) << file;
+    handle_.reset(handle);
   }
-  ~HeldFile() {
-    if (handle_ != file_api::kNoHandle) file_api::Close(handle_);
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
 
  private:
-  file_api::NativeHandle handle_ = file_api::kNoHandle;
+  file_api::FileHandle handle_;
 };
 
 class PrintButton : public Form1Window {
