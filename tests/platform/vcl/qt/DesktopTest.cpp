@@ -86,8 +86,8 @@ class DesktopTest : public StartedWindowTest {
     const fs::path config = home / ".config";
     fs::create_directories(config);
     std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n";
-    ScopedEnv homeEnv("HOME", QByteArray::fromStdString(home.string()));
-    ScopedEnv configEnv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    testing_support::ScopedEnvironment homeEnv("HOME", home.string());
+    testing_support::ScopedEnvironment configEnv("XDG_CONFIG_HOME", config.string());
     testing_support::CurrentDirectory inHome(home);
 
     QCOMPARE(MenuWorkFolder(), home / "Документы" / "Zorbal");

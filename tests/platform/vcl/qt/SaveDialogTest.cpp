@@ -158,7 +158,7 @@ class SaveDialogTest : public StartedWindowTest {
         << "XDG_DOCUMENTS_DIR=\"$HOME/Мои документы\"\n"
         << "XDG_DESKTOP_DIR=\"$HOME/\"\n"
         << "XDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\n";
-    const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(home.string()));
+    const testing_support::ScopedEnvironment homeEnv("HOME", home.string());
     const auto url = [](const fs::path& path) {
       return QUrl::fromLocalFile(QString::fromStdString(fs::canonical(path).string()));
     };
