@@ -7,6 +7,7 @@
 
 #include "Unit1.h"
 #include "platform/vcl/headless/HeadlessPlatform.h"
+#include "support/ErrorTexts.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
 
@@ -20,6 +21,8 @@ class Form1Window : public testing::Test {
 
   static HeadlessControlPeer& User(const TControl& control) { return HeadlessPeer(control); }
   static HeadlessFormPeer& Window() { return HeadlessPeer(*Form1); }
+  // The texts of the error boxes shown so far, in order.
+  std::vector<std::string> Errors() const { return testing_support::ErrorTexts(platform); }
 
   testing_support::TempDir folder;
   testing_support::CurrentDirectory here{folder.path()};

@@ -44,16 +44,13 @@ const std::string kOlderPdf = "%PDF-1.4 an older print";
 class HeldFile {
  public:
   HeldFile(const fs::path& file, file_api::Access access) {
-    EXPECT_EQ(file_api::Open(Utf8(file), access, handle_), 0) << file;
+    file_api::NativeHandle handle = file_api::kNoHandle;
+    EXPECT_EQ(file_api::Open(Utf8(file), access, handle), 0) << file;
+    handle_.reset(handle);
   }
-  ~HeldFile() {
-    if (handle_ != file_api::kNoHandle) file_api::Close(handle_);
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
 
  private:
-  file_api::NativeHandle handle_ = file_api::kNoHandle;
+  file_api::FileHandle handle_;
 };
 
 class PrintButton : public Form1Window {
@@ -65,11 +62,6 @@ class PrintButton : public Form1Window {
     ASSERT_TRUE(Form1->Button5->Enabled());
   }
   void Print() { ASSERT_TRUE(User(*Form1->Button5).Click()); }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform.ErrorBoxes()) texts.push_back(box.Text);
-    return texts;
-  }
   // What the program handed to the system's "open", after the working file that the
   // Create command shows.
   std::vector<std::string> OpenedAfterCreate() const {

@@ -45,11 +45,6 @@ class SaveCommand : public Form1Window {
     }
     ASSERT_TRUE(User(*Form1->Button4).Click());
   }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform.ErrorBoxes()) texts.push_back(box.Text);
-    return texts;
-  }
 };
 
 TEST_F(SaveCommand, CopiesTheWorkingFileAsItIsOnDiskByteForByte) {

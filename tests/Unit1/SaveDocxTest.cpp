@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Form1Window.h"
 #include "docx/ZipParts.h"
+#include "support/TypicalFields.h"
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
@@ -27,24 +29,28 @@ class SaveDocx : public Form1Window {
 
   // The typical page (support/TypicalFields.h), typed and picked as the user would.
   void EnterTypicalFields() {
-    const std::pair<TEdit*, const char*> texts[] = {
-        {Form1->Edit10, "Министерство образования и науки Российской Федерации"},
-        {Form1->Edit9, "Московский государственный технический университет"},
-        {Form1->Edit8, "Кафедра вычислительной техники"},
-        {Form1->Edit7, "Отчёт по лабораторной работе №3"},
-        {Form1->Edit6, "по курсу «Программирование»"},
-        {Form1->Edit1, "Иванов И. И."},
-        {Form1->Edit2, "ИВТ-21"},
-        {Form1->Edit3, "Петрова П. П."},
-        {Form1->Edit4, "Москва"},
-        {Form1->Edit5, "2024"},
-        {Form1->Edit11, "7"},
+    const TTitlePageFields typical = testing_support::TypicalFields();
+    const std::pair<TEdit*, const std::string&> texts[] = {
+        {Form1->Edit10, typical.Heading},   {Form1->Edit9, typical.Institution},
+        {Form1->Edit8, typical.Department}, {Form1->Edit7, typical.WorkName},
+        {Form1->Edit6, typical.Note},       {Form1->Edit1, typical.Performer},
+        {Form1->Edit2, typical.Group},      {Form1->Edit3, typical.Checker},
+        {Form1->Edit4, typical.City},       {Form1->Edit5, typical.Year},
+        {Form1->Edit11, typical.Variant},
     };
     for (const auto& [edit, text] : texts) ASSERT_TRUE(User(*edit).Type(text));
-    ASSERT_TRUE(User(*Form1->ComboBox7).ChooseItem(0));
-    ASSERT_TRUE(User(*Form1->ComboBox8).ChooseItem(0));
-    ASSERT_TRUE(User(*Form1->ComboBox10).ChooseItem(1));
-    ASSERT_TRUE(Form1->CheckBox1->Checked());
+    const std::pair<TComboBox*, const std::string&> roles[] = {
+        {Form1->ComboBox7, typical.PerformerRole},
+        {Form1->ComboBox8, typical.GroupRole},
+        {Form1->ComboBox10, typical.CheckerRole},
+    };
+    for (const auto& [list, role] : roles) {
+      const std::vector<std::string>& items = list->Items();
+      const auto item = std::find(items.begin(), items.end(), role);
+      ASSERT_NE(item, items.end()) << role;
+      ASSERT_TRUE(User(*list).ChooseItem(static_cast<int>(item - items.begin())));
+    }
+    ASSERT_EQ(Form1->CheckBox1->Checked(), typical.VariantOn);
   }
   void CreateThenSave(const fs::path& target, int fileType) {
     ASSERT_TRUE(User(*Form1->Button3).Click());
@@ -53,11 +59,6 @@ class SaveDocx : public Form1Window {
   void Save(const fs::path& target, int fileType) {
     platform.AnswerNextSaveDialog(Utf8(target), fileType);
     ASSERT_TRUE(User(*Form1->Button4).Click());
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform.ErrorBoxes()) texts.push_back(box.Text);
-    return texts;
   }
 };
 

@@ -49,11 +49,6 @@ class SavePdf : public Form1Window {
     platform.AnswerNextSaveDialog(Utf8(target), fileType);
     ASSERT_TRUE(User(*Form1->Button4).Click());
   }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform.ErrorBoxes()) texts.push_back(box.Text);
-    return texts;
-  }
 
   TempDir records_;
   const std::string record_ = records_.file("record.txt");

@@ -4,33 +4,54 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "docx/ZipParts.h"
 #include "platform/rtl/Process.h"
 #include "support/TempDir.h"
+#include "support/TypicalFields.h"
 
 namespace fs = std::filesystem;
 using testing_support::NamesIn;
 using testing_support::ReadBytes;
 using testing_support::ReadZip;
 using testing_support::TempDir;
+using testing_support::TypicalFields;
 using testing_support::Utf8;
 using testing_support::WriteBytes;
 
 namespace {
 
-constexpr const char* kTypical =
-    R"({"Heading": "Министерство образования и науки Российской Федерации",
- "Institution": "Московский государственный технический университет",
- "Department": "Кафедра вычислительной техники", "WorkName": "Отчёт по лабораторной работе №3",
- "Note": "по курсу «Программирование»", "PerformerRole": "Выполнил:", "Performer": "Иванов И. И.",
- "GroupRole": "Группа:", "Group": "ИВТ-21", "CheckerRole": "Проверила:",
- "Checker": "Петрова П. П.", "City": "Москва", "Year": "2024", "VariantOn": true, "Variant": "7"})";
+// The typical page (support/TypicalFields.h) as zorbal-render's input: one JSON object on
+// one line. None of its texts holds a character that JSON escapes.
+std::string TypicalJson() {
+  const TTitlePageFields f = TypicalFields();
+  const std::pair<const char*, const std::string&> texts[] = {
+      {"Heading", f.Heading},
+      {"Institution", f.Institution},
+      {"Department", f.Department},
+      {"WorkName", f.WorkName},
+      {"Note", f.Note},
+      {"PerformerRole", f.PerformerRole},
+      {"Performer", f.Performer},
+      {"GroupRole", f.GroupRole},
+      {"Group", f.Group},
+      {"CheckerRole", f.CheckerRole},
+      {"Checker", f.Checker},
+      {"City", f.City},
+      {"Year", f.Year},
+      {"Variant", f.Variant},
+  };
+  std::string json = "{";
+  for (const auto& [name, text] : texts)
+    json += "\"" + std::string(name) + "\": \"" + text + "\", ";
+  return json + "\"VariantOn\": " + (f.VariantOn ? "true" : "false") + "}";
+}
+const std::string kTypical = TypicalJson();
 
 class RenderDocx : public testing::Test {
  protected:
@@ -84,9 +105,7 @@ TEST_F(RenderDocx, ABatchIntoOneDocxNameIsOneDocumentWithAPageForEachRecord) {
 }
 
 TEST_F(RenderDocx, AGroupWithARecordItCannotUseIsNotWrittenAndTheRecordIsNamed) {
-  std::string line = kTypical;
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  WriteBytes(At("group.jsonl"), line + "\n{\"Performer\": [5]}\n");
+  WriteBytes(At("group.jsonl"), kTypical + "\n{\"Performer\": [5]}\n");
   WriteBytes(At("группа.docx"), "older");
   EXPECT_EQ(Render({folder_.file("group.jsonl"), "-o", folder_.file("группа.docx")}), 2);
   EXPECT_NE(said.find("record 2"), std::string::npos) << said;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Zorbal.h"
+#include "support/ErrorTexts.h"
 
 namespace testing_support {
 
@@ -24,11 +25,7 @@ void Session::Click(const std::string& control) {
   EXPECT_TRUE(Control(control).Click()) << control << " did not take the click";
 }
 
-std::vector<std::string> Session::Errors() const {
-  std::vector<std::string> texts;
-  for (const auto& box : Platform.ErrorBoxes()) texts.push_back(box.Text);
-  return texts;
-}
+std::vector<std::string> Session::Errors() const { return ErrorTexts(Platform); }
 
 RunOutcome RunProgram(RegistryApi& registry, const std::function<void(Session&)>& user) {
   HeadlessPlatform platform(registry);
@@ -38,9 +35,8 @@ RunOutcome RunProgram(RegistryApi& registry, const std::function<void(Session&)>
     if (user) user(session);
     closed = window.Closed();
   });
-  RunOutcome outcome{RunZorbal(platform), closed, {}};
-  for (const auto& box : platform.ErrorBoxes()) outcome.Errors.push_back(box.Text);
-  return outcome;
+  const int exitCode = RunZorbal(platform);
+  return {exitCode, closed, ErrorTexts(platform)};
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

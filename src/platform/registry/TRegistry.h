@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/registry/ScopedHandle.h"
+#include "platform/rtl/ScopedHandle.h"
 #include "platform/rtl/Exception.h"
 
 class ERegistryException : public Exception {

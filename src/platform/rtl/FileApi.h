@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rtl/ScopedHandle.h"
 #include "platform/rtl/WindowsErrors.h"
 
 namespace file_api {
@@ -37,6 +38,16 @@ int Write(NativeHandle handle, const char* data, std::size_t size);
 int CutTo(NativeHandle handle, std::uint64_t size);
 // Closes the handle, also when it reports a failure.
 int Close(NativeHandle handle);
+
+// A handle from Open, closed when it goes; a caller that reports what the close says
+// takes it back with release() and calls Close itself.
+struct HandleTraits {
+  using handle_type = NativeHandle;
+  static NativeHandle Invalid() { return kNoHandle; }
+  static bool IsValid(NativeHandle handle) { return handle != kNoHandle; }
+  static void Close(NativeHandle handle) { (void)file_api::Close(handle); }
+};
+using FileHandle = ScopedHandle<HandleTraits>;
 
 #ifndef _WIN32
 // The Windows error code that the failure `error` (an errno value) gives there.

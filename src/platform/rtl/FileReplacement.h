@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/FileApi.h"
+
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -72,7 +74,7 @@ class FileReplacement {
 
   std::string target_;     // the file renamed onto: a link's target, resolved
   std::string temporary_;  // "" when there is none (not begun, committed or removed)
-  std::intptr_t handle_ = -1;
+  file_api::FileHandle handle_;
   int errorCode_ = 0;
   std::string errorText_;
 };

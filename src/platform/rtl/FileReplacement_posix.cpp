@@ -98,8 +98,7 @@ bool FileReplacement::Fail(const std::string& path, int code) {
 }
 
 void FileReplacement::CloseHandle() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-  handle_ = -1;
+  handle_.reset();
 }
 
 bool FileReplacement::HeldOpen(const std::string&) { return false; }
@@ -116,7 +115,7 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
     std::string candidate = TemporaryName(target_, RandomSuffix());
     const int fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
     if (fd >= 0) {
-      handle_ = fd;
+      handle_.reset(fd);
       temporary_ = std::move(candidate);
       return true;
     }
@@ -128,27 +127,26 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
 int FileReplacement::WindowsCode() const { return file_api::WindowsCodeOf(errorCode_, target_); }
 
 bool FileReplacement::Write(std::string_view bytes) {
-  if (handle_ < 0) return Fail(target_, EBADF);
-  return WriteAll(static_cast<int>(handle_), bytes) || Fail(target_, errno);
+  if (!handle_) return Fail(target_, EBADF);
+  return WriteAll(static_cast<int>(handle_.get()), bytes) || Fail(target_, errno);
 }
 
 void FileReplacement::ReleaseHandle() { CloseHandle(); }
 
 bool FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, EBADF);
-  if (handle_ < 0) {
+  if (!handle_) {
     // What the other program left there must be a file of its own: not a link, and
     // not a FIFO that would hold this open.
     const int fd = OpenRetrying(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return Fail(target_, errno);
-    handle_ = fd;
+    handle_.reset(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Fail(target_, errno);
     if (!S_ISREG(info.st_mode)) return Fail(target_, EINVAL);
   }
-  if (::fsync(static_cast<int>(handle_)) != 0) return Fail(target_, errno);
-  const int closed = ::close(static_cast<int>(handle_));
-  handle_ = -1;
+  if (::fsync(static_cast<int>(handle_.get())) != 0) return Fail(target_, errno);
+  const int closed = ::close(static_cast<int>(handle_.release()));
   if (closed != 0 && errno != EINTR) return Fail(target_, errno);
   if (ReadOnly(target_)) return Fail(target_, EACCES);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(target_, errno);

@@ -84,8 +84,7 @@ bool FileReplacement::Fail(const std::string& path, int code) {
 }
 
 void FileReplacement::CloseHandle() {
-  if (handle_ != -1) ::CloseHandle(ToHandle(handle_));
-  handle_ = -1;
+  handle_.reset();
 }
 
 bool FileReplacement::HeldOpen(const std::string& target) {
@@ -110,7 +109,7 @@ bool FileReplacement::Begin(const std::string& target, Permissions) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
+      handle_.reset(reinterpret_cast<std::intptr_t>(file));
       temporary_ = candidate;
       return true;
     }
@@ -129,11 +128,11 @@ bool FileReplacement::Begin(const std::string& target, Permissions) {
 int FileReplacement::WindowsCode() const { return errorCode_; }
 
 bool FileReplacement::Write(std::string_view bytes) {
-  if (handle_ == -1) return Fail(target_, ERROR_INVALID_HANDLE);
+  if (!handle_) return Fail(target_, ERROR_INVALID_HANDLE);
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(bytes.size() < (1u << 30) ? bytes.size() : 1u << 30);
     DWORD put = 0;
-    if (!::WriteFile(ToHandle(handle_), bytes.data(), chunk, &put, nullptr)) {
+    if (!::WriteFile(ToHandle(handle_.get()), bytes.data(), chunk, &put, nullptr)) {
       return Fail(target_, static_cast<int>(::GetLastError()));
     }
     if (put == 0) return Fail(target_, ERROR_DISK_FULL);
@@ -146,14 +145,14 @@ void FileReplacement::ReleaseHandle() { CloseHandle(); }
 
 bool FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, ERROR_INVALID_HANDLE);
-  if (handle_ == -1) {
+  if (!handle_) {
     const HANDLE file = ::CreateFileW(Widen(temporary_).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(target_, static_cast<int>(::GetLastError()));
-    handle_ = reinterpret_cast<std::intptr_t>(file);
+    handle_.reset(reinterpret_cast<std::intptr_t>(file));
   }
-  if (!::FlushFileBuffers(ToHandle(handle_))) {
+  if (!::FlushFileBuffers(ToHandle(handle_.get()))) {
     return Fail(target_, static_cast<int>(::GetLastError()));
   }
   CloseHandle();

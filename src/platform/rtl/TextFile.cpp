@@ -21,7 +21,7 @@ constexpr int kFileNotOpenForOutput = 105;
 // The open file as LineReader's source of bytes.
 class TextFile::HandleSource final : public ByteSource {
  public:
-  explicit HandleSource(std::intptr_t handle) : handle_(handle) {}
+  explicit HandleSource(file_api::NativeHandle handle) : handle_(handle) {}
   std::size_t Read(char* buffer, std::size_t size) override {
     std::size_t done = 0;
     if (const int error = file_api::Read(handle_, buffer, size, done)) RaiseInOutError(error);
@@ -29,35 +29,35 @@ class TextFile::HandleSource final : public ByteSource {
   }
 
  private:
-  std::intptr_t handle_;
+  file_api::NativeHandle handle_;
 };
 
-TextFile::TextFile() : handle_(file_api::kNoHandle) {}
+TextFile::TextFile() = default;
 
 TextFile::~TextFile() {
   // A file left open because a failure elsewhere ended its user early still
   // gets what was written to it; nothing here may throw.
   if (mode_ == Mode::Output && pending_ > 0)
-    (void)file_api::Write(handle_, output_.get(), pending_);
+    (void)file_api::Write(handle_.get(), output_.get(), pending_);
   Release();
 }
 
 void TextFile::Rewrite(const std::string& path) {
   if (mode_ != Mode::Closed) CloseFile();
-  std::intptr_t handle = file_api::kNoHandle;
+  file_api::NativeHandle handle = file_api::kNoHandle;
   if (const int error = file_api::Open(path, file_api::Access::Write, handle)) RaiseInOutError(error);
-  handle_ = handle;
+  handle_.reset(handle);
   mode_ = Mode::Output;
   if (!output_) output_ = std::make_unique_for_overwrite<char[]>(kOutputBufferSize);
 }
 
 void TextFile::Reset(const std::string& path) {
   if (mode_ != Mode::Closed) CloseFile();
-  std::intptr_t handle = file_api::kNoHandle;
+  file_api::NativeHandle handle = file_api::kNoHandle;
   if (const int error = file_api::Open(path, file_api::Access::Read, handle)) RaiseInOutError(error);
-  handle_ = handle;
+  handle_.reset(handle);
   mode_ = Mode::Input;
-  source_ = std::make_unique<HandleSource>(handle_);
+  source_ = std::make_unique<HandleSource>(handle_.get());
   reader_ = std::make_unique<LineReader>(*source_);
 }
 
@@ -118,8 +118,7 @@ void TextFile::CopyLn(TextFile& target) {
 void TextFile::CloseFile() {
   if (mode_ == Mode::Closed) RaiseInOutError(kFileNotOpen);
   if (mode_ == Mode::Output) Flush();
-  const int error = file_api::Close(handle_);
-  handle_ = file_api::kNoHandle;
+  const int error = file_api::Close(handle_.release());
   Release();
   if (error) RaiseInOutError(error);
 }
@@ -154,7 +153,7 @@ int TextFile::PutLine(std::string_view text) {
 // Hands what is buffered to the system; 0 or the error code of the write.
 int TextFile::WriteOut() {
   if (pending_ == 0) return 0;
-  const int error = file_api::Write(handle_, output_.get(), pending_);
+  const int error = file_api::Write(handle_.get(), output_.get(), pending_);
   handedOut_ += pending_;
   pending_ = 0;
   return error;
@@ -164,7 +163,7 @@ int TextFile::WriteOut() {
 // cannot be cut keeps what reached it, as after any failed write.
 void TextFile::DropFrom(std::uint64_t offset) noexcept {
   if (handedOut_ > offset) {
-    (void)file_api::CutTo(handle_, offset);
+    (void)file_api::CutTo(handle_.get(), offset);
     handedOut_ = offset;
     pending_ = 0;
   } else {
@@ -173,8 +172,7 @@ void TextFile::DropFrom(std::uint64_t offset) noexcept {
 }
 
 void TextFile::Release() noexcept {
-  if (handle_ != file_api::kNoHandle) (void)file_api::Close(handle_);
-  handle_ = file_api::kNoHandle;
+  handle_.reset();
   mode_ = Mode::Closed;
   pending_ = 0;
   handedOut_ = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/FileApi.h"
 #include "platform/rtl/TextOutput.h"
 
 class LineReader;
@@ -60,7 +61,7 @@ class TextFile final : public TextOutput {
   void RequireMode(Mode mode) const;
 
   Mode mode_ = Mode::Closed;
-  std::intptr_t handle_;            // a file_api::NativeHandle
+  file_api::FileHandle handle_;
   std::unique_ptr<char[]> output_;  // the output buffer, made at the first Rewrite
   std::size_t pending_ = 0;         // bytes in it not yet handed to the system
   std::uint64_t handedOut_ = 0;     // bytes of output handed to the system, written or not

@@ -43,19 +43,17 @@ Win32RegistryApi::Win32RegistryApi(const std::string& root) {
   HKEY opened = nullptr;
   rootError_ = RegCreateKeyExW(HKEY_CURRENT_USER, Widen(root).c_str(), 0, nullptr,
                                REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &opened, nullptr);
-  if (rootError_ == ERROR_SUCCESS) root_ = FromHkey(opened);
+  if (rootError_ == ERROR_SUCCESS) root_.reset(FromHkey(opened));
 }
 
-Win32RegistryApi::~Win32RegistryApi() {
-  if (root_ != kCurrentUserKey) RegCloseKey(ToHkey(root_));
-}
+void Win32RegistryApi::RootTraits::Close(RegKey key) { RegCloseKey(ToHkey(key)); }
 
 long Win32RegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
   if (rootError_ != ERROR_SUCCESS) return rootError_;
   HKEY opened = nullptr;
-  const LSTATUS result =
-      RegCreateKeyExW(ToHkey(parent == kCurrentUserKey ? root_ : parent), Widen(path).c_str(), 0,
-                      nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &opened, nullptr);
+  const LSTATUS result = RegCreateKeyExW(ToHkey(parent == kCurrentUserKey ? root_.get() : parent),
+                                         Widen(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                         KEY_ALL_ACCESS, nullptr, &opened, nullptr);
   if (result == ERROR_SUCCESS) key = FromHkey(opened);
   return result;
 }
@@ -63,7 +61,7 @@ long Win32RegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& k
 long Win32RegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
   if (rootError_ != ERROR_SUCCESS) return rootError_;
   HKEY opened = nullptr;
-  const LSTATUS result = RegOpenKeyExW(ToHkey(parent == kCurrentUserKey ? root_ : parent),
+  const LSTATUS result = RegOpenKeyExW(ToHkey(parent == kCurrentUserKey ? root_.get() : parent),
                                        Widen(path).c_str(), 0, KEY_ALL_ACCESS, &opened);
   if (result == ERROR_SUCCESS) key = FromHkey(opened);
   return result;

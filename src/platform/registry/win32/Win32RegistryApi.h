@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/registry/RegistryApi.h"
+#include "platform/rtl/ScopedHandle.h"
 
 class Win32RegistryApi final : public RegistryApi {
  public:
   // `root` is a path below HKEY_CURRENT_USER that stands in for it (created if
   // missing), so tests can keep to a key of their own; "" is HKEY_CURRENT_USER.
   explicit Win32RegistryApi(const std::string& root = "");
-  ~Win32RegistryApi() override;
   Win32RegistryApi(const Win32RegistryApi&) = delete;
   Win32RegistryApi& operator=(const Win32RegistryApi&) = delete;
 
@@ -24,6 +24,15 @@ class Win32RegistryApi final : public RegistryApi {
   std::string LastErrorDetail() const override { return ""; }
 
  private:
-  RegKey root_ = kCurrentUserKey;
+  // The stand-in root's own key, closed with the API; HKEY_CURRENT_USER as the root is
+  // never closed.
+  struct RootTraits {
+    using handle_type = RegKey;
+    static RegKey Invalid() { return kCurrentUserKey; }
+    static bool IsValid(RegKey key) { return key != kCurrentUserKey; }
+    static void Close(RegKey key);
+  };
+
+  ScopedHandle<RootTraits> root_;
   long rootError_ = kErrorSuccess;
 };

@@ -12,13 +12,10 @@
 
 namespace fs = std::filesystem;
 
-class BusyTest : public QObject {
+class BusyTest : public StartedWindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { started_ = std::make_unique<StartedWindow>(); }
-  void cleanup() { started_.reset(); }
-
   void otherInputIsHeldOffAndEscCancels() {
     QtPlatform& platform = started_->Platform();
     platform.BeginBusy("Создаётся PDF…");
@@ -70,9 +67,6 @@ class BusyTest : public QObject {
     // The close query ran as for any close: the settings were stored.
     QVERIFY(fs::exists(started_->Folders().SettingsFile()));
   }
-
- private:
-  std::unique_ptr<StartedWindow> started_;
 };
 
 QTEST_MAIN(BusyTest)

@@ -14,13 +14,10 @@
 
 namespace fs = std::filesystem;
 
-class CommandsTest : public QObject {
+class CommandsTest : public StartedWindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { started_ = std::make_unique<StartedWindow>(); }
-  void cleanup() { started_.reset(); }
-
   void aClickOnCreateWritesTheWorkFileAndShowsIt() {
     auto* heading = started_->Find<QLineEdit>("Edit10");
     TypeText(heading, QStringLiteral("Курсовая работа"));
@@ -116,9 +113,6 @@ class CommandsTest : public QObject {
     QVERIFY(started_->Platform().shellOpens.empty());
     QVERIFY(started_->Window().isVisible());
   }
-
- private:
-  std::unique_ptr<StartedWindow> started_;
 };
 
 QTEST_MAIN(CommandsTest)

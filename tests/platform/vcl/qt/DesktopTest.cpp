@@ -18,13 +18,10 @@
 
 namespace fs = std::filesystem;
 
-class DesktopTest : public QObject {
+class DesktopTest : public StartedWindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { started_ = std::make_unique<StartedWindow>(); }
-  void cleanup() { started_.reset(); }
-
   // Whatever the locale (the suite runs under C.UTF-8), the dialogs' own texts are
   // Qt's Russian ones.
   void qtsOwnTextsAreRussian() {
@@ -89,17 +86,14 @@ class DesktopTest : public QObject {
     const fs::path config = home / ".config";
     fs::create_directories(config);
     std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n";
-    ScopedEnv homeEnv("HOME", QByteArray::fromStdString(home.string()));
-    ScopedEnv configEnv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    testing_support::ScopedEnvironment homeEnv("HOME", home.string());
+    testing_support::ScopedEnvironment configEnv("XDG_CONFIG_HOME", config.string());
     testing_support::CurrentDirectory inHome(home);
 
     QCOMPARE(MenuWorkFolder(), home / "Документы" / "Zorbal");
     EnterMenuWorkFolder();
     QCOMPARE(fs::current_path(), home / "Документы" / "Zorbal");
   }
-
- private:
-  std::unique_ptr<StartedWindow> started_;
 };
 
 QTEST_MAIN(DesktopTest)

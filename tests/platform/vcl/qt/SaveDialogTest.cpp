@@ -23,7 +23,7 @@
 
 namespace fs = std::filesystem;
 
-class SaveDialogTest : public QObject {
+class SaveDialogTest : public StartedWindowTest {
   Q_OBJECT
 
  private slots:
@@ -42,9 +42,6 @@ class SaveDialogTest : public QObject {
     QFETCH(QStringList, nameFilters);
     QCOMPARE(QtNameFilters(filter.toStdString()), nameFilters);
   }
-
-  void init() { started_ = std::make_unique<StartedWindow>(); }
-  void cleanup() { started_.reset(); }
 
   void theDialogSavesWhereTheUserChoseAndMovesNoCurrentDirectory() {
     const fs::path elsewhere = started_->Folders().Root().path() / "копии";
@@ -161,7 +158,7 @@ class SaveDialogTest : public QObject {
         << "XDG_DOCUMENTS_DIR=\"$HOME/Мои документы\"\n"
         << "XDG_DESKTOP_DIR=\"$HOME/\"\n"
         << "XDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\n";
-    const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(home.string()));
+    const testing_support::ScopedEnvironment homeEnv("HOME", home.string());
     const auto url = [](const fs::path& path) {
       return QUrl::fromLocalFile(QString::fromStdString(fs::canonical(path).string()));
     };
@@ -272,9 +269,6 @@ class SaveDialogTest : public QObject {
     QVERIFY(answer.Seen());
     QCOMPARE(save.FileName, std::string("Курсовая"));
   }
-
- private:
-  std::unique_ptr<StartedWindow> started_;
 };
 
 QTEST_MAIN(SaveDialogTest)

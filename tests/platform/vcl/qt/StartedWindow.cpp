@@ -19,22 +19,9 @@ fs::path MadeFolder(const fs::path& folder) {
 
 }  // namespace
 
-ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
-    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
-  qputenv(name_, value);
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (wasSet_)
-    qputenv(name_, previous_);
-  else
-    qunsetenv(name_);
-}
-
 TestFolders::TestFolders()
     : current_(MadeFolder(root_.path() / "work")),
-      config_("XDG_CONFIG_HOME",
-              QByteArray::fromStdString(MadeFolder(root_.path() / "config").string())) {
+      config_("XDG_CONFIG_HOME", MadeFolder(root_.path() / "config").string()) {
   // Qt's own settings (the file dialog's state) find their folder once per process, from
   // XDG_CONFIG_HOME at the first use: without this every later dialog would write into the
   // first test's folder after it is gone and leave it behind, and tests would share a

@@ -3,7 +3,7 @@
 // fresh current folder with a fresh settings folder, and a way to answer the modal
 // windows (error box, save dialog) that a command opens from inside its handler.
 
-#include <QByteArray>
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -14,6 +14,7 @@
 #include "Unit1.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/qt/QtPlatform.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 
 // The Qt platform with the shell's "open" recorded: a test starts no browser.
@@ -22,20 +23,6 @@ class RecordingQtPlatform final : public QtPlatform {
   using QtPlatform::QtPlatform;
   void ShellOpen(const std::string& file) override { shellOpens.push_back(file); }
   std::vector<std::string> shellOpens;
-};
-
-// Sets an environment variable for the life of the object, then puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  bool wasSet_;
-  QByteArray previous_;
 };
 
 // A temporary folder with "work" (the current directory) and "config" (XDG_CONFIG_HOME,
@@ -50,7 +37,7 @@ class TestFolders {
  private:
   testing_support::TempDir root_;
   testing_support::CurrentDirectory current_;
-  ScopedEnv config_;
+  testing_support::ScopedEnvironment config_;
 };
 
 // The main block's steps up to the loop: the application titled, Form1 created over the
@@ -76,6 +63,19 @@ class StartedWindow {
   TestFolders folders_;
   RecordingQtPlatform platform_;
   TApplication application_;
+};
+
+// A test class whose every test function meets the window freshly started, and leaves
+// nothing of it to the next.
+class StartedWindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<StartedWindow> started_;
+
+ private slots:
+  void init() { started_ = std::make_unique<StartedWindow>(); }
+  void cleanup() { started_.reset(); }
 };
 
 // Types `text` into `widget`, one key press per character, as a keyboard with the right

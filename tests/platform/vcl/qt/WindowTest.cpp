@@ -101,13 +101,10 @@ struct IgnoredEvents final : FormEvents, ControlEvents {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public StartedWindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { started_ = std::make_unique<StartedWindow>(); }
-  void cleanup() { started_.reset(); }
-
   void frameIsTheDesignedOne() {
     QWidget& window = started_->Window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Zorbal v. 1.3"));
@@ -302,9 +299,6 @@ class WindowTest : public QObject {
     started_->Form().Edit6->SetText(longText);
     QCOMPARE(started_->Form().Edit6->Text().size(), longText.size());
   }
-
- private:
-  std::unique_ptr<StartedWindow> started_;
 };
 
 QTEST_MAIN(WindowTest)
