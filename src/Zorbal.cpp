@@ -10,7 +10,6 @@
 int RunZorbal(Platform& platform) {
   TApplication application(platform);
   try {
-    Application->Initialize();
     Application->SetTitle("Zorbal v. 1.3.");
     Application->CreateForm(Form1);
     Application->Run();
