@@ -11,7 +11,7 @@
 TControl::TControl(TForm* Parent, const TComponentDesign& design)
     : TComponent(Parent, design.Name),
       design_(design),
-      peer_(Application->System().CreateControlPeer(Parent->Peer(), design, *this)) {}
+      peer_(Parent->System().CreateControlPeer(Parent->Peer(), design, *this)) {}
 
 // Out of line so the peer is freed where its type is complete for every backend.
 TControl::~TControl() = default;
