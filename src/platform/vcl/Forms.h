@@ -24,7 +24,6 @@ class TForm : public TComponent, protected FormEvents {
   FormPeer& Peer() const { return *peer_; }
   // The system the window was built on: its dialogs, shell and registry.
   Platform& System() const { return platform_; }
-  const TFormDesign& Design() const { return design_; }
 
   TNotifyEvent OnCreate;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
@@ -74,7 +73,6 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void SetTitle(const std::string& title);
-  const std::string& Title() const { return title_; }
 
   // Creates the form with the application as owner and runs its creation handler;
   // the first form created is the main form.
@@ -93,7 +91,6 @@ class TApplication : public TComponent {
 
   // The system it runs on: its windows, dialogs, shell and registry.
   Platform& System() const { return platform_; }
-  TForm* MainForm() const { return mainForm_; }
 
  private:
   Platform& platform_;
