@@ -50,29 +50,35 @@ bool DocxChosen(const TSaveDialog& dialog) {
 // The wait cursor for as long as the object lives.
 class WaitCursor {
  public:
-  WaitCursor() { Application->System().SetWaitCursor(true); }
-  ~WaitCursor() { Application->System().SetWaitCursor(false); }
+  explicit WaitCursor(Platform& system) : system_(system) { system_.SetWaitCursor(true); }
+  ~WaitCursor() { system_.SetWaitCursor(false); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Platform& system_;
 };
 
 // The window handles its painting and the cancel while a PDF is made, nothing else.
 class BusyWindow {
  public:
-  explicit BusyWindow(const std::string& text) { Application->System().BeginBusy(text); }
-  ~BusyWindow() { Application->System().EndBusy(); }
+  BusyWindow(Platform& system, const std::string& text) : system_(system) { system_.BeginBusy(text); }
+  ~BusyWindow() { system_.EndBusy(); }
   BusyWindow(const BusyWindow&) = delete;
   BusyWindow& operator=(const BusyWindow&) = delete;
 
-  bool Cancelled() const { return Application->System().BusyPump(); }
+  bool Cancelled() const { return system_.BusyPump(); }
+
+ private:
+  Platform& system_;
 };
 
 // The PDF of the file `source` into `target`, the window painting and ready to cancel it
 // meanwhile. False when the user cancelled: the target is as it was, and there is
 // nothing to tell.
-bool MakePdf(const std::string& source, const std::string& target) {
-  const WaitCursor waiting;
-  const BusyWindow busy("Создаётся PDF…");
+bool MakePdf(Platform& system, const std::string& source, const std::string& target) {
+  const WaitCursor waiting(system);
+  const BusyWindow busy(system, "Создаётся PDF…");
   PdfOptions options;
   options.cancelled = [&busy] { return busy.Cancelled(); };
   try {
@@ -165,7 +171,7 @@ void TForm1::Button3Click(TObject* /*Sender*/) {
 
   Button4->SetEnabled(true);
   Button5->SetEnabled(true);
-  Application->System().ShellOpen(WorkFileName);
+  System().ShellOpen(WorkFileName);
 }
 
 void TForm1::ComboBox7Change(TObject* /*Sender*/) {}
@@ -183,7 +189,7 @@ SettingsControls TForm1::StoredControls() {
 
 // The load step: the values of the last run into the lists and edit boxes.
 void TForm1::FormCreate(TObject* /*Sender*/) {
-  Settings.Load(Application->System().Registry(), StoredControls());
+  Settings.Load(System().Registry(), StoredControls());
 }
 
 // The store step; a failure keeps the window open. A key that refuses the very same
@@ -192,7 +198,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 // worked ends the window, after any notice it has about the file.
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
   try {
-    Settings.Store(Application->System().Registry(), StoredControls());
+    Settings.Store(System().Registry(), StoredControls());
   } catch (const ERegistryException& failure) {
     if (!Settings.WindowMayClose()) throw;
     Application->ShowException(failure);
@@ -211,7 +217,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FilterIndex = HtmlFileType;
   if (!SaveDialog1->Execute()) return;
   if (PdfChosen(*SaveDialog1)) {
-    MakePdf(WorkFileName, SaveDialog1->FileName);
+    MakePdf(System(), WorkFileName, SaveDialog1->FileName);
     return;
   }
   if (DocxChosen(*SaveDialog1)) {
@@ -236,7 +242,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 // shown by the system's viewer. A failure of either shows its message and ends the
 // command; a PDF that could not be made leaves an earlier one as it was.
 void TForm1::Button5Click(TObject* /*Sender*/) {
-  WritePrintSetup(Application->System().Registry());
+  WritePrintSetup(System().Registry());
   const std::string printed = PrintPdfName(WorkFileName);
-  if (MakePdf(WorkFileName, printed)) Application->System().ShellOpen(printed);
+  if (MakePdf(System(), WorkFileName, printed)) System().ShellOpen(printed);
 }

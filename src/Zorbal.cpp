@@ -10,13 +10,12 @@
 int RunZorbal(Platform& platform) {
   TApplication application(platform);
   try {
-    Application->Initialize();
-    Application->SetTitle("Zorbal v. 1.3.");
-    Application->CreateForm(Form1);
-    Application->Run();
+    application.SetTitle("Zorbal v. 1.3.");
+    application.CreateForm(Form1);
+    application.Run();
   } catch (...) {
     // Only a window that could not be built at all gets here; say so, and say it failed.
-    Application->HandleException(std::current_exception());
+    application.HandleException(std::current_exception());
     return 1;
   }
   return 0;

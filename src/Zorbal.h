@@ -3,6 +3,6 @@
 
 class Platform;
 
-// Initialises the application over `platform`, titles it, creates the main window and runs
+// Makes the application over `platform`, titles it, creates the main window and runs
 // the message loop until that window has closed. Returns the process's exit code.
 int RunZorbal(Platform& platform);

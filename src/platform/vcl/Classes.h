@@ -26,7 +26,6 @@ class TComponent : public TObject {
   TComponent& operator=(const TComponent&) = delete;
 
   const std::string& Name() const { return name_; }
-  TComponent* Owner() const { return owner_; }
   TComponent* FindComponent(const std::string& name) const;
   int ComponentCount() const { return static_cast<int>(owned_.size()); }
   TComponent* Components(int index) const { return owned_.at(static_cast<std::size_t>(index)).get(); }

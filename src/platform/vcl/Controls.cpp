@@ -11,7 +11,7 @@
 TControl::TControl(TForm* Parent, const TComponentDesign& design)
     : TComponent(Parent, design.Name),
       design_(design),
-      peer_(Application->System().CreateControlPeer(Parent->Peer(), design, *this)) {}
+      peer_(Parent->System().CreateControlPeer(Parent->Peer(), design, *this)) {}
 
 // Out of line so the peer is freed where its type is complete for every backend.
 TControl::~TControl() = default;
@@ -34,8 +34,6 @@ std::string TLabel::Caption() const { return Peer().Text(); }
 std::string TEdit::Text() const { return Peer().Text(); }
 void TEdit::SetText(const std::string& text) { Peer().SetText(text); }
 
-TComboBox::TComboBox(TForm* Parent, const TComponentDesign& design) : TControl(Parent, design) {}
-
 int TComboBox::ItemIndex() const {
   const int index = Peer().ItemIndex();
   return index >= 0 && index < static_cast<int>(Items().size()) ? index : -1;
@@ -54,8 +52,6 @@ std::string TComboBox::Text() const {
 
 void TComboBox::UserChanged() noexcept { Dispatch(OnChange); }
 
-TCheckBox::TCheckBox(TForm* Parent, const TComponentDesign& design) : TControl(Parent, design) {}
-
 bool TCheckBox::Checked() const { return Peer().Checked(); }
 
 void TCheckBox::SetChecked(bool checked) {
@@ -67,8 +63,6 @@ void TCheckBox::SetChecked(bool checked) {
 
 // The peer has already taken the user's new state.
 void TCheckBox::UserClicked() noexcept { Dispatch(OnClick); }
-
-TButton::TButton(TForm* Parent, const TComponentDesign& design) : TControl(Parent, design) {}
 
 std::string TButton::Caption() const { return Peer().Text(); }
 

@@ -50,7 +50,7 @@ class TEdit : public TControl {
 // A drop-down list of the drop-down-list style: the user picks, never types.
 class TComboBox : public TControl {
  public:
-  TComboBox(TForm* Parent, const TComponentDesign& design);
+  using TControl::TControl;
 
   int ItemIndex() const;
   // An index outside the items leaves no item chosen (reads -1). Raises no change event.
@@ -66,7 +66,7 @@ class TComboBox : public TControl {
 
 class TCheckBox : public TControl {
  public:
-  TCheckBox(TForm* Parent, const TComponentDesign& design);
+  using TControl::TControl;
 
   bool Checked() const;
   // A new state raises the click event at once, whether it comes from code or the user.
@@ -80,7 +80,7 @@ class TCheckBox : public TControl {
 
 class TButton : public TControl {
  public:
-  TButton(TForm* Parent, const TComponentDesign& design);
+  using TControl::TControl;
   std::string Caption() const;
 
   TNotifyEvent OnClick;

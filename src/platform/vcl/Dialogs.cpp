@@ -41,11 +41,12 @@ std::string ExtensionOfFileType(const std::string& filter, int index) {
   return extension;
 }
 
-TSaveDialog::TSaveDialog(TComponent* Owner, const TComponentDesign& design)
+TSaveDialog::TSaveDialog(TForm* Owner, const TComponentDesign& design)
     : TComponent(Owner, design.Name),
       DefaultExt(design.DefaultExt ? design.DefaultExt : ""),
       Filter(JoinFilter(design.Filter)),
-      FilterIndex(design.FilterIndex) {}
+      FilterIndex(design.FilterIndex),
+      platform_(Owner->System()) {}
 
 bool TSaveDialog::Execute() {
   SaveDialogRequest request;
@@ -53,7 +54,7 @@ bool TSaveDialog::Execute() {
   request.DefaultExt = DefaultExt;
   request.Filter = Filter;
   request.FilterIndex = FilterIndex;
-  if (!Application->System().RunSaveDialog(request)) return false;
+  if (!platform_.RunSaveDialog(request)) return false;
   FileName = request.FileName;
   FilterIndex = request.FilterIndex;
   return true;

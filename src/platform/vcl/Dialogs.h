@@ -7,6 +7,8 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Design.h"
 
+class Platform;
+
 // The extension (without its period) of file type `index` (from 1) of a filter
 // "description|pattern|...", when that type's pattern is one plain "*.ext"; empty for a
 // type of several patterns, a wildcard extension or an index out of range.
@@ -14,7 +16,7 @@ std::string ExtensionOfFileType(const std::string& filter, int index);
 
 class TSaveDialog : public TComponent {
  public:
-  TSaveDialog(TComponent* Owner, const TComponentDesign& design);
+  TSaveDialog(TForm* Owner, const TComponentDesign& design);
 
   std::string FileName;
   std::string DefaultExt;
@@ -25,4 +27,7 @@ class TSaveDialog : public TComponent {
   // full path, FilterIndex the file type chosen with it); false on cancel or when the
   // dialog itself failed, with nothing reported and both left as they were.
   bool Execute();
+
+ private:
+  Platform& platform_;  // the form's: the dialog runs over its window
 };

@@ -20,8 +20,9 @@ constexpr const char* kUnknownFailure = "An unknown error occurred";
 
 TForm::TForm(TComponent* Owner, const TFormDesign& design)
     : TComponent(Owner, ""),
+      platform_(Application->System()),
       design_(design),
-      peer_(Application->System().CreateFormPeer(design, *this)) {
+      peer_(platform_.CreateFormPeer(design, *this)) {
   try {
     for (const TComponentDesign& row : design.Components) AddComponent(row);
   } catch (...) {
@@ -99,17 +100,15 @@ bool TForm::CloseQueryRequested() noexcept {
 }
 
 TApplication::TApplication(Platform& platform)
-    : TComponent(nullptr, "Application"), platform_(platform), previous_(Application) {
+    : TComponent(nullptr, "Application"), platform_(platform) {
   Application = this;
 }
 
 TApplication::~TApplication() {
   // The forms go while this is still the application their controls were made under.
   DestroyComponents();
-  Application = previous_;
+  Application = nullptr;
 }
-
-void TApplication::Initialize() {}
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;

@@ -22,7 +22,8 @@ class TForm : public TComponent, protected FormEvents {
 
   std::string Caption() const;
   FormPeer& Peer() const { return *peer_; }
-  const TFormDesign& Design() const { return design_; }
+  // The system the window was built on: its dialogs, shell and registry.
+  Platform& System() const { return platform_; }
 
   TNotifyEvent OnCreate;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
@@ -41,6 +42,7 @@ class TForm : public TComponent, protected FormEvents {
   // A handler of the form class, called on this form.
   TNotifyEvent HandlerOf(TFormHandler handler);
 
+  Platform& platform_;
   const TFormDesign& design_;
   std::unique_ptr<FormPeer> peer_;
 };
@@ -63,15 +65,14 @@ void BindComponent(TForm& form, TComponent& component) {
   static_cast<typename Traits::FormClass&>(form).*Member = typed;
 }
 
-// Constructing the application object makes it `Application` until it is destroyed.
+// Constructing the application object makes it `Application` until it is destroyed;
+// one lives at a time.
 class TApplication : public TComponent {
  public:
   explicit TApplication(Platform& platform);
   ~TApplication() override;
 
-  void Initialize();
   void SetTitle(const std::string& title);
-  const std::string& Title() const { return title_; }
 
   // Creates the form with the application as owner and runs its creation handler;
   // the first form created is the main form.
@@ -90,13 +91,11 @@ class TApplication : public TComponent {
 
   // The system it runs on: its windows, dialogs, shell and registry.
   Platform& System() const { return platform_; }
-  TForm* MainForm() const { return mainForm_; }
 
  private:
   Platform& platform_;
   std::string title_;
   TForm* mainForm_ = nullptr;
-  TApplication* previous_;
 };
 
 // The application object: the one TApplication alive (made by the main block, or by a test).

@@ -38,7 +38,6 @@ StartedWindow::StartedWindow(
     : platform_(registry ? registry(folders_.SettingsFile())
                          : std::make_unique<RegFileRegistryApi>(folders_.SettingsFile())),
       application_(platform_) {
-  application_.Initialize();
   application_.SetTitle("Zorbal v. 1.3.");
   application_.CreateForm(Form1);
   platform_.Show(Form1->Peer());
