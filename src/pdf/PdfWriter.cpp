@@ -63,13 +63,12 @@ std::string ReadWhole(const std::string& source) {
   file_api::NativeHandle handle = file_api::kNoHandle;
   if (const int code = file_api::Open(source, file_api::Access::Read, handle))
     RaiseInOutError(code);
+  file_api::FileHandle held(handle);
   std::string bytes;
   // No limit of its own: the working file is what the HTML save reads too.
-  if (const int code = file_api::ReadToEnd(handle, bytes.max_size(), bytes)) {
-    file_api::Close(handle);
+  if (const int code = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
     RaiseInOutError(code);
-  }
-  if (const int code = file_api::Close(handle)) RaiseInOutError(code);
+  if (const int code = file_api::Close(held.release())) RaiseInOutError(code);
   return bytes;
 }
 

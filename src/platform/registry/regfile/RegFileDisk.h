@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry/ScopedHandle.h"
+#include "platform/rtl/ScopedHandle.h"
 
 struct FileDescriptorTraits {
   using handle_type = int;
