@@ -1,7 +1,6 @@
 #include "platform/registry/regfile/Hive.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/registry/regfile/NameFolding.h"
 #include "platform/rtl/Utf8.h"
@@ -13,38 +12,58 @@ namespace {
 // back, and every kept name keeps its length when folded.
 std::string KeptName(std::string_view name) { return utf8::ToWellFormed(name); }
 
-template <typename Items, typename Index>
-auto* FindNamed(Items& items, const Index& index, std::string_view name) {
-  const auto found = index.find(FoldName(name));
-  return found == index.end() ? nullptr : &items[found->second];
+// Most keys hold a value or two and few subkeys: up to this many, their folded names are
+// compared one by one, and an index is made only for a key with more.
+constexpr std::size_t kUnindexed = 8;
+
+// The place of the item of that folded name, or NameIndex::kNone.
+template <typename Items>
+std::size_t PlaceOf(const Items& items, const NameIndex& index, std::string_view folded) {
+  if (index.Empty()) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].folded == folded) return i;
+    }
+    return NameIndex::kNone;
+  }
+  return index.Find(folded, [&](std::size_t i) -> const std::string& { return items[i].folded; });
 }
 
-// Removes the items `drop` picks by position, and moves the others' places in the index
-// with them: their names stay folded as they were.
-template <typename Items, typename Index, typename Drop>
-void EraseItems(Items& items, Index& index, Drop drop) {
-  constexpr std::size_t kGone = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> moved(items.size(), kGone);
+template <typename Items>
+void Reindex(const Items& items, NameIndex& index) {
+  index.Clear();
+  if (items.size() <= kUnindexed) return;
+  for (std::size_t i = 0; i < items.size(); ++i) index.Add(items[i].folded, i);
+}
+
+// The last item has just joined.
+template <typename Items>
+void IndexLast(const Items& items, NameIndex& index) {
+  if (!index.Empty()) {
+    index.Add(items.back().folded, items.size() - 1);
+  } else if (items.size() > kUnindexed) {
+    Reindex(items, index);
+  }
+}
+
+// Removes the items `drop` picks by position; the others keep their order, and their
+// names stay folded as they were.
+template <typename Items, typename Drop>
+void EraseItems(Items& items, NameIndex& index, Drop drop) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (drop(i)) continue;
-    moved[i] = kept;
     if (kept != i) items[kept] = std::move(items[i]);
     ++kept;
   }
   items.resize(kept);
-  for (auto entry = index.begin(); entry != index.end();) {
-    entry->second = moved[entry->second];
-    entry = entry->second == kGone ? index.erase(entry) : std::next(entry);
-  }
+  Reindex(items, index);
 }
 
-template <typename Items, typename Index>
-bool EraseNamed(Items& items, Index& index, std::string_view name) {
-  const auto found = index.find(FoldName(name));
-  if (found == index.end()) return false;
-  const std::size_t position = found->second;
-  EraseItems(items, index, [&](std::size_t i) { return i == position; });
+template <typename Items>
+bool EraseNamed(Items& items, NameIndex& index, std::string_view name) {
+  const std::size_t place = PlaceOf(items, index, FoldName(name));
+  if (place == NameIndex::kNone) return false;
+  EraseItems(items, index, [&](std::size_t i) { return i == place; });
   return true;
 }
 
@@ -56,11 +75,12 @@ bool HiveKey::operator==(const HiveKey& other) const {
 }
 
 HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) {
-  return FindNamed(subkeys_, subkeyIndex_, subkeyName);
+  const std::size_t place = PlaceOf(subkeys_, subkeyIndex_, FoldName(subkeyName));
+  return place == NameIndex::kNone ? nullptr : &subkeys_[place];
 }
 
 const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
-  return FindNamed(subkeys_, subkeyIndex_, subkeyName);
+  return const_cast<HiveKey*>(this)->FindSubkey(subkeyName);
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
@@ -68,13 +88,15 @@ HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
   return AddSubkey(kept, FoldName(kept));
 }
 
-HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view folded) {
-  // One search finds the key or the place of the new one.
-  const auto at = subkeyIndex_.lower_bound(folded);
-  if (at != subkeyIndex_.end() && at->first == folded) return subkeys_[at->second];
-  subkeyIndex_.emplace_hint(at, folded, subkeys_.size());
+HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view foldedName) {
+  if (const std::size_t place = PlaceOf(subkeys_, subkeyIndex_, foldedName);
+      place != NameIndex::kNone) {
+    return subkeys_[place];
+  }
   HiveKey& key = subkeys_.emplace_back();
   key.name = subkeyName;
+  key.folded = foldedName;
+  IndexLast(subkeys_, subkeyIndex_);
   return key;
 }
 
@@ -89,20 +111,9 @@ void HiveKey::PruneUnlisted() {
   EraseItems(subkeys_, subkeyIndex_, [&](std::size_t i) { return bare(subkeys_[i]); });
 }
 
-std::size_t HiveKey::ValuePosition(std::string_view folded) const {
-  if (valueIndex_.empty()) {
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-      if (values_[i].folded == folded) return i;
-    }
-    return kNoValue;
-  }
-  const auto found = valueIndex_.find(folded);
-  return found == valueIndex_.end() ? kNoValue : found->second;
-}
-
 const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
-  const std::size_t position = ValuePosition(FoldName(valueName));
-  return position == kNoValue ? nullptr : &values_[position];
+  const std::size_t place = PlaceOf(values_, valueIndex_, FoldName(valueName));
+  return place == NameIndex::kNone ? nullptr : &values_[place];
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
@@ -110,27 +121,23 @@ void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::stri
   SetValue(kept, FoldName(kept), type, std::move(data));
 }
 
-void HiveKey::SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
+void HiveKey::SetValue(std::string_view valueName, std::string_view foldedName, std::uint32_t type,
                        std::string data) {
   listed = true;
-  if (const std::size_t position = ValuePosition(folded); position != kNoValue) {
-    HiveValue& value = values_[position];
+  if (const std::size_t place = PlaceOf(values_, valueIndex_, foldedName);
+      place != NameIndex::kNone) {
+    HiveValue& value = values_[place];
     value.type = type;
     value.data = std::move(data);
     return;
   }
-  if (!valueIndex_.empty()) valueIndex_.emplace(folded, values_.size());
-  values_.push_back(HiveValue{std::string(valueName), type, std::move(data), std::string(folded)});
-  if (valueIndex_.empty() && values_.size() > kUnindexedValues) {
-    for (std::size_t i = 0; i < values_.size(); ++i) valueIndex_.emplace(values_[i].folded, i);
-  }
+  values_.push_back(
+      HiveValue{std::string(valueName), type, std::move(data), std::string(foldedName)});
+  IndexLast(values_, valueIndex_);
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {
-  const std::size_t position = ValuePosition(FoldName(valueName));
-  if (position == kNoValue) return false;
-  EraseItems(values_, valueIndex_, [&](std::size_t i) { return i == position; });
-  return true;
+  return EraseNamed(values_, valueIndex_, valueName);
 }
 
 KeyPath SplitKeyPath(std::string_view path) {
@@ -152,7 +159,7 @@ std::string JoinKeyPath(const KeyPath& path) {
   return joined;
 }
 
-HiveKey* FindKey(HiveKey& top, const KeyPath& path) {
+HiveKey* FindHiveKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
   for (const auto& part : path) {
     key = key->FindSubkey(part);
@@ -161,11 +168,11 @@ HiveKey* FindKey(HiveKey& top, const KeyPath& path) {
   return key;
 }
 
-const HiveKey* FindKey(const HiveKey& top, const KeyPath& path) {
-  return FindKey(const_cast<HiveKey&>(top), path);
+const HiveKey* FindHiveKey(const HiveKey& top, const KeyPath& path) {
+  return FindHiveKey(const_cast<HiveKey&>(top), path);
 }
 
-HiveKey& CreateKey(HiveKey& top, const KeyPath& path) {
+HiveKey& CreateHiveKey(HiveKey& top, const KeyPath& path) {
   HiveKey* key = &top;
   for (const auto& part : path) key = &key->AddSubkey(part);
   key->listed = true;

@@ -10,10 +10,11 @@
 // a few, and a file read costs time in line with its size.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/registry/regfile/NameIndex.h"
 
 struct HiveValue {
   std::string name;  // "" is the key's default value
@@ -27,6 +28,7 @@ struct HiveValue {
 class HiveKey {
  public:
   std::string name;  // set when the key joins its parent, never changed after
+  std::string folded;  // the name folded (FoldName), with it
   // The key exists in its own right (has a [section] in the file), not only
   // as the parent of one.
   bool listed = false;
@@ -35,7 +37,7 @@ class HiveKey {
   const std::vector<HiveValue>& Values() const { return values_; }
   const std::vector<HiveKey>& Subkeys() const { return subkeys_; }
 
-  // The same names, types, data and layout; the indexes follow from those.
+  // The same names, types, data and layout; the folded names and indexes follow from those.
   bool operator==(const HiveKey& other) const;
 
   HiveKey* FindSubkey(std::string_view subkeyName);
@@ -44,7 +46,7 @@ class HiveKey {
   HiveKey& AddSubkey(std::string_view subkeyName);
   // The same, for a caller that has the name folded already (FoldName) and knows it
   // well-formed UTF-8, as the file's reader does: the name is kept as it stands.
-  HiveKey& AddSubkey(std::string_view subkeyName, std::string_view folded);
+  HiveKey& AddSubkey(std::string_view subkeyName, std::string_view foldedName);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.
   void PruneUnlisted();
@@ -54,24 +56,16 @@ class HiveKey {
   void SetValue(std::string_view valueName, std::uint32_t type, std::string data);
   // The same, for a caller that has the name folded already and knows it well-formed, as
   // for AddSubkey.
-  void SetValue(std::string_view valueName, std::string_view folded, std::uint32_t type,
+  void SetValue(std::string_view valueName, std::string_view foldedName, std::uint32_t type,
                 std::string data);
   bool RemoveValue(std::string_view valueName);
 
  private:
-  using Index = std::map<std::string, std::size_t, std::less<>>;  // folded name → position
-  // Most keys hold a value or two: up to this many, their folded names are compared one
-  // by one, and the values' index (a node for each) is made only for a key with more.
-  static constexpr std::size_t kUnindexedValues = 8;
-  static constexpr std::size_t kNoValue = static_cast<std::size_t>(-1);
-
-  // The place in values_ of the value of that folded name, or kNoValue.
-  std::size_t ValuePosition(std::string_view folded) const;
-
   std::vector<HiveValue> values_;
   std::vector<HiveKey> subkeys_;
-  Index valueIndex_;  // empty while the key holds kUnindexedValues or fewer
-  Index subkeyIndex_;
+  // Empty while the key holds few names (Hive.cpp's kUnindexed), which are compared one by one.
+  NameIndex valueIndex_;
+  NameIndex subkeyIndex_;
 };
 
 using KeyPath = std::vector<std::string>;
@@ -80,8 +74,8 @@ using KeyPath = std::vector<std::string>;
 KeyPath SplitKeyPath(std::string_view path);
 std::string JoinKeyPath(const KeyPath& path);
 
-HiveKey* FindKey(HiveKey& top, const KeyPath& path);
-const HiveKey* FindKey(const HiveKey& top, const KeyPath& path);
+HiveKey* FindHiveKey(HiveKey& top, const KeyPath& path);
+const HiveKey* FindHiveKey(const HiveKey& top, const KeyPath& path);
 // Finds the key or creates it and the missing keys above it, and lists it.
-HiveKey& CreateKey(HiveKey& top, const KeyPath& path);
+HiveKey& CreateHiveKey(HiveKey& top, const KeyPath& path);
 

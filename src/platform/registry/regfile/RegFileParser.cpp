@@ -50,16 +50,42 @@ int IllFormedUtf16Line(std::string_view units) {
   }
 }
 
-// The file's text as UTF-8, decoded as a whole (each line on its own only to name the
-// one at fault). `units16`: the UTF-16LE the text was decoded from, when it was.
-std::string DecodeText(std::string_view bytes, std::optional<std::string_view>& units16) {
+// In a UTF-16 file, the text the parser reads is the units' ASCII: a byte for each unit,
+// the unit itself below 0x80 and kOther for any other. Every character the syntax gives
+// a meaning to is ASCII, so lines, keys, names and strings lie in it where they lie in
+// the units; a name that holds any other character is decoded as the parser reaches it,
+// and a string's units are copied from the file.
+constexpr char kOther = '\x80';
+
+std::string AsciiOfUnits(std::string_view units) {
+  if (units.size() % 2 != 0) {
+    throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
+  }
+  std::string ascii(units.size() / 2, '\0');
+  const auto* bytes = reinterpret_cast<const unsigned char*>(units.data());
+  bool surrogates = false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    const unsigned low = bytes[2 * i];
+    const unsigned high = bytes[2 * i + 1];
+    ascii[i] = high == 0 && low < 0x80 ? static_cast<char>(low) : kOther;
+    surrogates |= (high & 0xF8) == 0xD8;
+  }
+  // Only a file that has them is read again, for each high surrogate to be followed by a
+  // low one and each low one to follow a high one.
+  std::string unused;
+  if (surrogates && !Utf16LeToUtf8(units, unused, IllFormed::Fail)) {
+    throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
+  }
+  return ascii;
+}
+
+// The text the parser reads: a UTF-8 file's bytes, checked, or a UTF-16 file's ASCII.
+// `units16`: the UTF-16LE units, when the file is UTF-16.
+std::string ReadableText(std::string_view bytes, std::optional<std::string_view>& units16) {
   std::string text;
   if (bytes.starts_with(kUtf16ByteOrderMark)) {
-    const std::string_view units = bytes.substr(kUtf16ByteOrderMark.size());
-    units16 = units;
-    if (!Utf16LeToUtf8(units, text, IllFormed::Fail)) {
-      throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
-    }
+    units16 = bytes.substr(kUtf16ByteOrderMark.size());
+    text = AsciiOfUnits(*units16);
   } else {
     // UTF-8: as earlier versions of this program wrote it (with no mark), and as
     // hand-made files often are (with one or none).
@@ -81,9 +107,10 @@ std::string DecodeText(std::string_view bytes, std::optional<std::string_view>& 
   return text;
 }
 
-// Reads the decoded text line by line into the hive. The text is well-formed UTF-8
-// (DecodeText makes sure), and so is every name cut from it at its ASCII quotes and
-// backslashes: the hive keeps them as they stand, folded here once.
+// Reads the text line by line into the hive. Every name it cuts from the text at its
+// ASCII quotes and backslashes is well-formed UTF-8 (ReadableText makes sure, and a
+// UTF-16 file's names are decoded from its units): the hive keeps them as they stand,
+// folded here once.
 class Parser {
  public:
   Parser(std::string_view text, std::optional<std::string_view> units16, HiveKey& hive)
@@ -143,6 +170,29 @@ class Parser {
     return true;
   }
 
+  // The text of `span`, a part of the text, as UTF-8: the span itself, unless the file is
+  // UTF-16 and the span holds characters other than ASCII, which are decoded from the
+  // units (into decoded_, which the next call uses again).
+  std::string_view Decoded(std::string_view span) {
+    if (!units16_ || span.find(kOther) == std::string_view::npos) return span;
+    const auto at = static_cast<std::size_t>(span.data() - text_.data());
+    decoded_.clear();
+    Utf16LeToUtf8(units16_->substr(2 * at, 2 * span.size()), decoded_,
+                  IllFormed::Fail);  // checked by AsciiOfUnits
+    return decoded_;
+  }
+
+  // TakeQuoted, with the characters the text stands for.
+  bool TakeQuotedText(std::string_view& text, std::string& value) {
+    const std::string_view from = text;
+    if (!TakeQuoted(text, value)) return false;
+    if (units16_ && value.find(kOther) != std::string::npos) {
+      std::string_view decoded = Decoded(from.substr(0, from.size() - text.size()));
+      TakeQuoted(decoded, value);
+    }
+    return true;
+  }
+
   void Section(std::string_view line) {
     if (line.size() < 2 || line.back() != ']') Fail("the key has no closing ']'");
     std::string_view inner = line.substr(1, line.size() - 2);
@@ -157,10 +207,10 @@ class Parser {
            " levels a registry allows");
     }
     if (deletion) {
-      KeyPath path = SplitKeyPath(inner);
+      KeyPath path = SplitKeyPath(Decoded(inner));
       const std::string last = path.back();
       path.pop_back();
-      if (HiveKey* parent = FindKey(hive_, path)) parent->RemoveSubkey(last);
+      if (HiveKey* parent = FindHiveKey(hive_, path)) parent->RemoveSubkey(last);
       levels_.clear();  // the removed key's siblings have moved
       removedKeys_ = true;
       current_ = nullptr;
@@ -185,15 +235,20 @@ class Parser {
     for (std::size_t start = 0; start < path.size();) {
       const std::size_t end = std::min(path.find('\\', start), path.size());
       if (end > start) {
-        const std::string_view part = path.substr(start, end - start);
-        if (shared && level < levels_.size() && SameKey(levels_[level], part)) {
+        const std::string_view part = Decoded(path.substr(start, end - start));
+        bool partFolded = false;
+        if (shared && level < levels_.size() && SameKey(levels_[level], part, partFolded)) {
           key = levels_[level].key;
         } else {
           shared = false;
           levels_.resize(level + 1);
           Level& at = levels_[level];
           at.name.assign(part);
-          FoldNameInto(part, at.folded);
+          if (partFolded) {
+            std::swap(at.folded, folded_);
+          } else {
+            FoldNameInto(part, at.folded);
+          }
           key = &key->AddSubkey(part, at.folded);
           at.key = key;
         }
@@ -206,12 +261,14 @@ class Parser {
     return *key;
   }
 
-  // Whether `part` names the key of `level`: the same text, or the same folded.
-  bool SameKey(const Level& level, std::string_view part) {
+  // Whether `part` names the key of `level`: the same text, or the same folded. When it
+  // was folded (`folded`), the part folded is left in `folded_`, for a new key to take.
+  bool SameKey(const Level& level, std::string_view part, bool& folded) {
     if (level.name == part) return true;
     // Folding keeps the length of a well-formed name, as both are.
     if (level.name.size() != part.size()) return false;
     FoldNameInto(part, folded_);
+    folded = true;
     return level.folded == folded_;
   }
 
@@ -220,7 +277,7 @@ class Parser {
     name.clear();
     if (line.front() == '@') {
       line.remove_prefix(1);
-    } else if (!TakeQuoted(line, name)) {
+    } else if (!TakeQuotedText(line, name)) {
       Fail("the value name has no closing quote");
     }
     line = TrimLeft(line);
@@ -273,41 +330,25 @@ class Parser {
   }
 
   // The data of the "..." string at the front of `text`, which it takes off: UTF-16LE
-  // with its final NUL. When the text was decoded from UTF-16 and the string holds no
-  // escapes, its units are the file's own, copied rather than decoded and encoded again.
+  // with its final NUL. When the file is UTF-16 and the string holds no escapes, its
+  // units are the file's own, copied rather than decoded and encoded again.
   std::string StringData(std::string_view& text) {
     std::string data;
     const std::size_t close = text.find('"', 1);
     const std::string_view inner = text.substr(1, close - 1);
     if (units16_ && close != std::string_view::npos &&
         inner.find('\\') == std::string_view::npos) {
-      const auto at = static_cast<std::size_t>(inner.data() - text_.data());
-      const std::size_t from = UnitsBefore(at);
-      const std::size_t to = UnitsBefore(at + inner.size());
-      data.reserve(2 * (to - from) + 2);
-      data.assign(units16_->substr(2 * from, 2 * (to - from)));
+      // A unit for each character of the text.
+      const auto from = static_cast<std::size_t>(inner.data() - text_.data());
+      data.reserve(2 * inner.size() + 2);
+      data.assign(units16_->substr(2 * from, 2 * inner.size()));
       text.remove_prefix(close + 1);
     } else {
-      if (!TakeQuoted(text, value_)) Fail("the string has no closing quote");
+      if (!TakeQuotedText(text, value_)) Fail("the string has no closing quote");
       Utf8ToUtf16Le(value_, data, IllFormed::Replace);  // the whole line is known to be UTF-8
     }
     data.append(2, '\0');
     return data;
-  }
-
-  // How many UTF-16 units the text before `pos` was decoded from: each UTF-8 sequence is
-  // one unit, a four-byte one two. Counted on from the place asked before, which the
-  // strings' places, in the order of the text, never go back behind.
-  std::size_t UnitsBefore(std::size_t pos) {
-    if (pos < counted_) counted_ = unitsCounted_ = 0;
-    std::size_t units = 0;
-    for (const char c : text_.substr(counted_, pos - counted_)) {
-      const auto byte = static_cast<unsigned char>(c);
-      units += static_cast<std::size_t>((byte & 0xC0) != 0x80) + (byte >= 0xF0);
-    }
-    counted_ = pos;
-    unitsCounted_ += units;
-    return unitsCounted_;
   }
 
   // Comma-separated hex bytes, continued on the next line after a final "\".
@@ -339,10 +380,9 @@ class Parser {
   }
 
   const std::string_view text_;
-  const std::optional<std::string_view> units16_;  // what the text was decoded from, if UTF-16
-  std::size_t counted_ = 0;       // the text's bytes counted by UnitsBefore
-  std::size_t unitsCounted_ = 0;  // and the units they were
-  std::string_view rest_;         // the text after the current line
+  const std::optional<std::string_view> units16_;  // the file's units, if it is UTF-16
+  std::string_view rest_;  // the text after the current line
+  std::string decoded_;  // what Decoded gave last
   bool done_ = false;      // the last line has been taken
   int line_ = 0;           // the current line's number, from 1
   HiveKey& hive_;
@@ -364,7 +404,7 @@ bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
   try {
     HiveKey parsed;
     std::optional<std::string_view> units16;
-    const std::string text = DecodeText(bytes, units16);
+    const std::string text = ReadableText(bytes, units16);
     Parser(text, units16, parsed).Run();
     hive = std::move(parsed);
     return true;

@@ -204,7 +204,7 @@ struct RegFileRegistryApi::State {
       if (!FitsTheFile(part)) return kErrorInvalidParameter;
     }
     if (const long result = Refresh(detail, false); result != kErrorSuccess) return result;
-    if (FindKey(hive, full) == nullptr) {
+    if (FindHiveKey(hive, full) == nullptr) {
       if (!create) return kErrorFileNotFound;
       if (const long result = CreateInFile(full, detail); result != kErrorSuccess) return result;
     }
@@ -218,9 +218,9 @@ struct RegFileRegistryApi::State {
     RegFileLock moment;
     if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
     if (const long result = Refresh(detail, true); result != kErrorSuccess) return result;
-    if (FindKey(hive, full) != nullptr) return kErrorSuccess;
+    if (FindHiveKey(hive, full) != nullptr) return kErrorSuccess;
     HiveKey updated = hive;
-    ::CreateKey(updated, full);
+    CreateHiveKey(updated, full);
     if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
     hive = std::move(updated);
     NoteWritten();
@@ -256,7 +256,7 @@ long RegFileRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint
   lastErrorDetail_.clear();
   const auto found = state_->keys.find(static_cast<std::uintptr_t>(key));
   if (found == state_->keys.end()) return kErrorInvalidHandle;
-  const HiveKey* hiveKey = FindKey(state_->hive, found->second);
+  const HiveKey* hiveKey = FindHiveKey(state_->hive, found->second);
   const HiveValue* value = hiveKey != nullptr ? hiveKey->FindValue(name) : nullptr;
   if (value == nullptr) return kErrorFileNotFound;
   return CopyValueOut(value->type, ToCallerData(value->type, value->data), type, data, size);
@@ -279,7 +279,7 @@ long RegFileRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32
     }
   }
   // Recreated if another program removed the key since we opened it.
-  ::CreateKey(s.hive, found->second).SetValue(name, type, ToStoredData(type, data));
+  CreateHiveKey(s.hive, found->second).SetValue(name, type, ToStoredData(type, data));
   return kErrorSuccess;
 }
 

@@ -187,7 +187,7 @@ TEST_P(LargeFileTest, LoadsAndStoresTheSameValues) {
 
     // Everything that was there, in its order, and the program's key after it.
     HiveKey expected = before;
-    HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+    HiveKey& zorbal = CreateHiveKey(expected, {"HKEY_CURRENT_USER", "software", "Zorbal"});
     for (const char* name : kTexts) {
       std::string data;
       ASSERT_TRUE(Utf8ToUtf16Le(std::string("Текст ") + name, data, IllFormed::Fail));

@@ -50,7 +50,7 @@ std::string Readable(const std::string& data) {
 }
 
 const HiveKey& KeyOf(const HiveKey& hive, const std::string& path) {
-  const HiveKey* key = FindKey(hive, SplitKeyPath(path));
+  const HiveKey* key = FindHiveKey(hive, SplitKeyPath(path));
   if (key == nullptr) throw std::runtime_error("no key " + path);
   return *key;
 }

@@ -73,7 +73,7 @@ HiveKey ParseFile(const std::string& file) {
 
 bool FileHasValue(const std::string& file, const KeyPath& key, const std::string& name) {
   const HiveKey hive = ParseFile(file);
-  const HiveKey* found = FindKey(hive, key);
+  const HiveKey* found = FindHiveKey(hive, key);
   return found != nullptr && found->FindValue(name) != nullptr;
 }
 
@@ -198,10 +198,10 @@ TEST_F(RegFileFixture, AnotherProgramsFileIsReadAndKeptWhole) {
     ASSERT_TRUE(reg.OpenKey("software\\Microsoft\\Internet Explorer\\PageSetup", true));
     reg.WriteString("margin_top", "0");
   }
-  HiveKey& zorbal = CreateKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"});
+  HiveKey& zorbal = CreateHiveKey(expected, {"HKEY_CURRENT_USER", "SOFTWARE", "ZORBAL"});
   zorbal.SetValue("MAIN", kRegSz, "n\0e\0w\0 \0h\0e\0a\0d\0i\0n\0g\0\0\0"s);
   zorbal.SetValue("type-group", kRegDword, "\1\0\0\0"s);
-  CreateKey(expected,
+  CreateHiveKey(expected,
             {"HKEY_CURRENT_USER", "Software", "Microsoft", "Internet Explorer", "PageSetup"})
       .SetValue("margin_top", kRegSz, "0\0\0\0"s);
   EXPECT_EQ(ParseFile(file_), expected);
@@ -269,7 +269,7 @@ TEST_F(RegFileFixture, ACorruptFileIsKeptAsideAndTheSettingsStartAfreshWithOneNo
   EXPECT_EQ(api.TakeNotice(), "");
   EXPECT_EQ(ReadBytes(folder_ + "/" + kept[0]), corrupt);
   const HiveKey hive = ParseFile(file_);
-  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  const HiveKey* zorbal = FindHiveKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
   EXPECT_EQ(zorbal->Values().size(), 1u);
 }
@@ -288,7 +288,7 @@ TEST_F(RegFileFixture, AFileThatTurnsCorruptAfterTheOpenIsKeptAsideAtTheWrite) {
   EXPECT_NE(api.TakeNotice().find(file_ + ", line 2: neither a [key], a value nor a comment"),
             std::string::npos);
   const HiveKey hive = ParseFile(file_);
-  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  const HiveKey* zorbal = FindHiveKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
   EXPECT_NE(zorbal->FindValue("sex-student"), nullptr);
 }
@@ -441,7 +441,7 @@ TEST_F(RegFileFixture, AKeysWritesReachTheFileOnceAtItsClose) {
   EXPECT_EQ(reg.ReadString("main"), "one");  // read back from the batch
   reg.CloseKey();
   const HiveKey hive = ParseFile(file_);
-  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  const HiveKey* zorbal = FindHiveKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
   EXPECT_EQ(zorbal->Values().size(), 2u);
   // Opening the next key ends the batch as well, and a relative path still finds its parent.
@@ -610,8 +610,8 @@ TEST_F(RegFileFixture, AKeyRemovedByAnotherProgramComesBackWithTheNextWrite) {
   reg.WriteString("Main", "back");
   reg.CloseKey();
   const HiveKey hive = ParseFile(file_);
-  ASSERT_NE(FindKey(hive, {"HKEY_CURRENT_USER", "other"}), nullptr);
-  const HiveKey* zorbal = FindKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  ASSERT_NE(FindHiveKey(hive, {"HKEY_CURRENT_USER", "other"}), nullptr);
+  const HiveKey* zorbal = FindHiveKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   ASSERT_NE(zorbal, nullptr);
   EXPECT_NE(zorbal->FindValue("Main"), nullptr);
 }

@@ -28,7 +28,7 @@ std::string Nested(int levels) {
 }
 
 const HiveKey& Key(const HiveKey& hive, std::string_view path) {
-  const HiveKey* key = FindKey(hive, SplitKeyPath(path));
+  const HiveKey* key = FindHiveKey(hive, SplitKeyPath(path));
   if (key == nullptr) throw std::runtime_error("no key " + std::string(path));
   return *key;
 }
@@ -118,6 +118,37 @@ TEST(RegFileTest, ReadsUtf16WithByteOrderMark) {
             "\x1C\x04\x38\x04\x40\x04\0\0"s);
 }
 
+// A UTF-16 file is read from its units' ASCII, with only its names decoded: whatever
+// the text holds, it must read as the same text in UTF-8 does.
+TEST(RegFileTest, AUtf16FileReadsAsTheSameTextInUtf8) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\r\n"
+      "; Комментарий ✓ \U0001F600\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\Программы\\Ёлка \U0001F332]\r\n"
+      "\"Путь\"=\"C:\\\\Папка \\\"Ёлка\\\" \U0001F332\"\r\n"
+      "\"ПУТЬ\"=\"второй, тот же \U0001F600\"\r\n"
+      "\"Имя \\\"в кавычках\\\"\"=dword:0000002a\r\n"
+      "\"Данные\"=hex:d0,9f,\\\r\n"
+      "  f0,9f\r\n"
+      "@=\"Ж\"\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\программы\\ЁЛКА \U0001F332\\Ветка]\r\n"
+      "\"Ключ\"=\"знач\"\r\n"
+      "[HKEY_CURRENT_USER\\Программы\\Удалить]\r\n"
+      "\"a\"=\"b\"\r\n"
+      "[-HKEY_CURRENT_USER\\ПРОГРАММЫ\\удалить]\r\n"
+      "\"Ёлка \U0001F332\"=-\r\n";
+  const HiveKey fromUtf8 = Parse(text);
+  EXPECT_EQ(Parse(AsWritten(text)), fromUtf8);
+  EXPECT_EQ(Value(fromUtf8, "HKEY_CURRENT_USER\\программы\\ёлка \U0001F332", "путь").data,
+            AsWritten("второй, тот же \U0001F600").substr(2) + "\0\0"s);
+  EXPECT_EQ(Value(fromUtf8, "HKEY_CURRENT_USER\\Программы\\Ёлка \U0001F332",
+                  "Имя \"в кавычках\"").data,
+            "\x2a\0\0\0"s);
+  EXPECT_EQ(Key(fromUtf8, "HKEY_CURRENT_USER\\Программы").Subkeys().size(), 1u);
+}
+
 TEST(RegFileTest, ReadsAKeyAsDeepAsARegistryGoes) {
   const std::string path = "HKEY_CURRENT_USER" + Nested(512);
   const HiveKey hive =
@@ -188,6 +219,20 @@ const BadFile kBadFiles[] = {
      "\xFF\xFE"
      "a\0\n\0\x00\xD8\n\0"s,
      2, "the text is not well-formed UTF-16"},
+    {"UTF-16 with a low surrogate first",
+     "\xFF\xFE"
+     "a\0\n\0b\0\n\0\x00\xDC\x00\xD8"s,
+     3, "the text is not well-formed UTF-16"},
+    {"UTF-16 ending in a high surrogate",
+     "\xFF\xFE"
+     "a\0\n\0\x3D\xD8\x00\xDE\x3D\xD8"s,
+     2, "the text is not well-formed UTF-16"},
+    {"UTF-16 with an odd last byte",
+     "\xFF\xFE"
+     "a\0\n\0b"s,
+     2, "the text is not well-formed UTF-16"},
+    {"UTF-16 with a NUL unit", AsWritten(kHead) + "\0\0"s, 4,
+     "a NUL character (a UTF-16 file without its byte-order mark?)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFiles),
@@ -195,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, RegFileRefusesTest, ::testing::ValuesIn(kBadFil
 
 TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   HiveKey hive;
-  HiveKey& zorbal = CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
+  HiveKey& zorbal = CreateHiveKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal"});
   zorbal.SetValue("Main", kRegSz, "\x1C\x04\x38\x04\x40\x04\0\0"s);  // "Мир"
   zorbal.SetValue("", kRegSz, Utf16("a\"b\\c") + "\0\0"s);
   zorbal.SetValue("sex-student", kRegDword, "\x01\x02\x00\xff"s);
@@ -208,7 +253,7 @@ TEST(RegFileTest, WritesAsTheRegistryEditorExports) {
   zorbal.SetValue("bin", kRegBinary, "");
   zorbal.SetValue("qword", kRegQword, "\1\0\0\0\0\0\0\0"s);
   zorbal.SetValue("long", kRegBinary, std::string(30, '\xAB'));
-  CreateKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"});
+  CreateHiveKey(hive, {"HKEY_CURRENT_USER", "software", "Zorbal", "Empty"});
 
   const std::string expected =
       "Windows Registry Editor Version 5.00\r\n"
@@ -246,14 +291,14 @@ TEST(RegFileTest, KeysThatOnlyHoldOthersGetNoSectionOfTheirOwn) {
   EXPECT_EQ(
       FormatRegFile(hive),
       AsWritten("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a\\b]\r\n\r\n"));
-  EXPECT_EQ(FindKey(hive, {"HKEY_CURRENT_USER", "c"}), nullptr);
+  EXPECT_EQ(FindHiveKey(hive, {"HKEY_CURRENT_USER", "c"}), nullptr);
 }
 
 // Found by the fuzz target: a root named "-..." is written so that it reads back as a
 // key, not as the deletion "[-...]" would be.
 TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
   const HiveKey hive = Parse("Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n");
-  ASSERT_NE(FindKey(hive, {"-ROOT", "a"}), nullptr);
+  ASSERT_NE(FindHiveKey(hive, {"-ROOT", "a"}), nullptr);
   const std::string written = FormatRegFile(hive);
   EXPECT_EQ(written, AsWritten("Windows Registry Editor Version 5.00\r\n\r\n[\\-ROOT\\a]\r\n\r\n"));
   EXPECT_EQ(Parse(written), hive);
