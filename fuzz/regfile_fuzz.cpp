@@ -1,13 +1,15 @@
 // The settings file's parser against any bytes at all: it must never crash, a
 // file it refuses must be refused with a line inside the file, and a hive it
 // accepts (UTF-16LE as the program writes it, or UTF-8 as earlier versions did) must
-// come back the same when written out, in UTF-16LE with its mark, and read again.
+// come back the same when written out, in UTF-16LE with its mark, and read again. A
+// UTF-8 file it accepts must read the same as its text in UTF-16LE.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/registry/regfile/RegFile.h"
+#include "platform/rtl/Utf16.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -18,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = static_cast<int>(size) + 1;
     if (error.line < 1 || error.line > lines || error.what.empty()) std::abort();
     return 0;
+  }
+  if (!bytes.starts_with("\xFF\xFE")) {
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::string units;
+    HiveKey fromUnits;
+    if (!Utf8ToUtf16Le(text, units, IllFormed::Fail) ||
+        !ParseRegFile("\xFF\xFE" + units, fromUnits, error) || !(fromUnits == hive)) {
+      std::abort();
+    }
   }
   const std::string written = FormatRegFile(hive);
   if (written.rfind("\xFF\xFE", 0) != 0) std::abort();
