@@ -9,7 +9,7 @@
 #include "pdf/PdfMessages.h"
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace pdf_files {
 

@@ -6,7 +6,7 @@
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace {
 

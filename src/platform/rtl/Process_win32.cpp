@@ -6,7 +6,7 @@
 #include "platform/rtl/CommandLine.h"
 #include "platform/rtl/Process.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace {
 
