@@ -66,8 +66,8 @@ std::string ReadWhole(const std::string& source) {
   file_api::FileHandle held(handle);
   std::string bytes;
   // No limit of its own: the working file is what the HTML save reads too.
-  if (const int code = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
-    RaiseInOutError(code);
+  if (const file_api::Failure failure = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
+    RaiseInOutError(failure.code);
   if (const int code = file_api::Close(held.release())) RaiseInOutError(code);
   return bytes;
 }

@@ -12,6 +12,7 @@
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
+#include "platform/rtl/SystemReason.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Fail(const std::string& path, int code) {
   errorCode_ = code;
-  errorText_ = path + ": " + strerror(code);
+  errorText_ = path + ": " + SystemReason(code);
   CloseHandle();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();

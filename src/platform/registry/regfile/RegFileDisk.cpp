@@ -154,19 +154,12 @@ ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStam
   if (static_cast<std::uint64_t>(info.st_size) > kMaxRegFileSize) return tooLarge(info.st_size);
   std::string read;
   read.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[16384];
-  while (true) {
-    const ssize_t done = ::read(fd.get(), buffer, sizeof buffer);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      detail = Reason(file, errno);
-      return ReadOutcome::Failed;
-    }
-    if (done == 0) break;
-    read.append(buffer, static_cast<std::size_t>(done));
-    // It may grow while we read; the limit holds all the same.
-    if (read.size() > kMaxRegFileSize) return tooLarge(read.size());
+  if (const file_api::Failure failure = file_api::ReadToEnd(fd.get(), kMaxRegFileSize, read)) {
+    detail = file + ": " + failure.reason;
+    return ReadOutcome::Failed;
   }
+  // It may grow while we read; the limit holds all the same.
+  if (read.size() > kMaxRegFileSize) return tooLarge(read.size());
   bytes = std::move(read);
   stamp = StampOf(info);
   return ReadOutcome::Read;
