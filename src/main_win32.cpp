@@ -6,8 +6,8 @@
 #include "Zorbal.h"
 #include "platform/registry/win32/Win32RegistryApi.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Windows.h"
 #include "platform/vcl/win32/Win32Platform.h"
-#include "platform/win32/Windows.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {

@@ -2,7 +2,7 @@
 
 #include "pdf/FindBrowser.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/FileApi.h"
+
 namespace pdf_files {
 
 // Who the browser runs as. Root never runs it unsandboxed, and Chromium will not start
@@ -24,9 +26,9 @@ BrowserUser BrowserUserFor();
 // temporary files. It is held while `hold` lives, so that another run's
 // RemoveLeftFolders leaves it alone. Throws EPdfError naming the temporary folder and
 // the reason when it cannot be made.
-std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold);
+std::string MakePrivateFolder(const BrowserUser& browser, file_api::FileHandle& hold);
 // Removes the folder and everything in it and lets go of it; failures are ignored.
-void RemoveFolder(const std::string& path, std::intptr_t hold);
+void RemoveFolder(const std::string& path, file_api::FileHandle hold);
 // Removes the private folders that runs which were killed left behind: the ones of this
 // user that nobody holds any more.
 void RemoveLeftFolders(const BrowserUser& browser);

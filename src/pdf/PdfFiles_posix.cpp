@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "pdf/PdfError.h"
 #include "pdf/PdfFiles.h"
@@ -55,14 +56,13 @@ bool HandOver(const std::string& path, const BrowserUser& browser) {
 }
 
 // Held: an exclusive lock on the folder itself, gone with the process however it ends.
-int Hold(const std::string& folder, bool wait) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+// No handle when the folder cannot be opened or is held already.
+file_api::FileHandle Hold(const std::string& folder, bool wait) {
+  file_api::FileHandle held(
+      file_api::OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+  if (held && ::flock(static_cast<int>(held.get()), LOCK_EX | (wait ? 0 : LOCK_NB)) != 0)
+    held.reset();
+  return held;
 }
 
 }  // namespace
@@ -84,35 +84,34 @@ BrowserUser BrowserUserFor() {
   return browser;
 }
 
-std::string MakePrivateFolder(const BrowserUser& browser, std::intptr_t& hold) {
+std::string MakePrivateFolder(const BrowserUser& browser, file_api::FileHandle& hold) {
   const std::filesystem::path base = FolderBase();
   // mkdtemp: a new folder of mode 0700, never one that someone else made first.
   std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
     throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), strerror(errno)));
-  const int held = Hold(pattern, true);
+  file_api::FileHandle held = Hold(pattern, true);
   const std::string own = pattern + "/tmp";
-  const int marker =
-      held < 0 ? -1
-               : ::open((pattern + kHeld).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (marker >= 0) ::close(marker);
-  if (marker < 0 || ::mkdir(own.c_str(), 0700) != 0 || !HandOver(own, browser) ||
+  // The marker is only made, never written: its handle goes at once.
+  const bool marked = held && file_api::FileHandle(file_api::OpenRetrying(
+                                  (pattern + kHeld).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+  if (!marked || ::mkdir(own.c_str(), 0700) != 0 || !HandOver(own, browser) ||
       !HandOver(pattern, browser)) {
     const int error = errno;
-    RemoveFolder(pattern, held);
+    RemoveFolder(pattern, std::move(held));
     throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), strerror(error)));
   }
-  hold = held;
+  hold = std::move(held);
   return pattern;
 }
 
-void RemoveFolder(const std::string& path, std::intptr_t hold) {
+void RemoveFolder(const std::string& path, file_api::FileHandle hold) {
   // A folder the browser's user owned is taken back first: nothing of that user's can
   // then enter it and swap a folder inside for a link while root removes what is there.
   if (::geteuid() == 0 && ::lchown(path.c_str(), 0, 0) == 0) ::chmod(path.c_str(), 0700);
   std::error_code error;
   std::filesystem::remove_all(path, error);
-  if (hold >= 0) ::close(static_cast<int>(hold));
+  hold.reset();
 }
 
 void RemoveLeftFolders(const BrowserUser& browser) {
@@ -131,39 +130,40 @@ void RemoveLeftFolders(const BrowserUser& browser) {
     struct stat marker {};
     if (!ours || ::lstat((path + kHeld).c_str(), &marker) != 0 || !S_ISREG(marker.st_mode))
       continue;
-    const int held = Hold(path, false);
-    if (held >= 0) RemoveFolder(path, held);
+    file_api::FileHandle held = Hold(path, false);
+    if (held) RemoveFolder(path, std::move(held));
   }
 }
 
 int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser& browser) {
   file_api::NativeHandle handle = file_api::kNoHandle;
   if (const int code = file_api::Open(path, file_api::Access::Write, handle)) return code;
-  const int written = file_api::Write(handle, bytes.data(), bytes.size());
-  const int closed = file_api::Close(handle);
-  if (written || closed) return written ? written : closed;
+  file_api::FileHandle file(handle);
+  if (const int code = file_api::Write(file.get(), bytes.data(), bytes.size())) return code;
+  // What the close says counts too: a file system may tell of a failed write only then.
+  if (const int code = file_api::Close(file.release())) return code;
   return HandOver(path, browser) ? 0 : file_api::WindowsCodeOf(errno);
 }
 
 Left ReadLeft(const std::string& path, std::size_t limit) {
   Left left;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  const file_api::FileHandle file(
+      file_api::OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!file) {
     left.kind = errno == ENOENT ? Left::Kind::Missing : Left::Kind::NotAFile;
     return left;
   }
   struct stat info {};
   // One name only: a hard link to a file of someone else's is not the browser's output.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
-    ::close(fd);
+  if (::fstat(static_cast<int>(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_nlink != 1) {
     left.kind = Left::Kind::NotAFile;
     return left;
   }
   left.kind = Left::Kind::File;
   // A failure part-way leaves what came before it: the caller reads what it can.
-  (void)file_api::ReadToEnd(fd, limit, left.bytes);
+  (void)file_api::ReadToEnd(file.get(), limit, left.bytes);
   if (left.bytes.size() > limit) left.bytes.resize(limit);
-  ::close(fd);
   return left;
 }
 

@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "pdf/PdfError.h"
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/SystemReason.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace pdf_files {
 
@@ -20,26 +22,11 @@ constexpr const wchar_t kFolderPrefix[] = L"zorbal-pdf-";
 // whose held file can be deleted is nobody's any more.
 constexpr const wchar_t kHeld[] = L"\\held";
 
-// Releases a handle on every path.
-struct ClosedAtEnd {
-  HANDLE handle;
-  ~ClosedAtEnd() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-
-std::string Reason(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
-  if (text != nullptr) LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                             reason.back() == L'.' || reason.back() == L' '))
-    reason.pop_back();
-  return reason.empty() ? "error " + std::to_string(code) : Narrow(reason);
+// A kernel32 handle as the file calls hold it, closed when it goes.
+file_api::FileHandle Held(HANDLE handle) {
+  return file_api::FileHandle(reinterpret_cast<file_api::NativeHandle>(handle));
 }
+HANDLE Native(const file_api::FileHandle& file) { return reinterpret_cast<HANDLE>(file.get()); }
 
 std::wstring TemporaryBase() {
   wchar_t base[MAX_PATH + 1] = {};
@@ -51,35 +38,37 @@ std::wstring TemporaryBase() {
 
 BrowserUser BrowserUserFor() { return {}; }
 
-std::string MakePrivateFolder(const BrowserUser&, std::intptr_t& hold) {
+std::string MakePrivateFolder(const BrowserUser&, file_api::FileHandle& hold) {
   const std::wstring base = TemporaryBase();
   if (base.empty())
-    throw EPdfError(pdf_messages::NoTemporaryFolder("%TEMP%", Reason(GetLastError())));
+    throw EPdfError(pdf_messages::NoTemporaryFolder("%TEMP%", SystemReason(GetLastError())));
   // The folder inherits the user's temporary folder's rights, which are the user's own.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring folder = base + kFolderPrefix + std::to_wstring(random());
     if (CreateDirectoryW(folder.c_str(), nullptr)) {
-      const HANDLE held = CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      file_api::FileHandle held =
+          Held(CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
       const DWORD error = GetLastError();
-      if (held == INVALID_HANDLE_VALUE || !CreateDirectoryW((folder + L"\\tmp").c_str(), nullptr)) {
-        const DWORD failure = held == INVALID_HANDLE_VALUE ? error : GetLastError();
-        RemoveFolder(Narrow(folder), reinterpret_cast<std::intptr_t>(held));
-        throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), Reason(failure)));
+      if (!held || !CreateDirectoryW((folder + L"\\tmp").c_str(), nullptr)) {
+        const DWORD failure = !held ? error : GetLastError();
+        RemoveFolder(Narrow(folder), std::move(held));
+        throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), SystemReason(failure)));
       }
-      hold = reinterpret_cast<std::intptr_t>(held);
+      hold = std::move(held);
       return Narrow(folder);
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS)
-      throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), Reason(GetLastError())));
+      throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), SystemReason(GetLastError())));
   }
-  throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), Reason(ERROR_ALREADY_EXISTS)));
+  throw EPdfError(
+      pdf_messages::NoTemporaryFolder(Narrow(base), SystemReason(ERROR_ALREADY_EXISTS)));
 }
 
-void RemoveFolder(const std::string& path, std::intptr_t hold) {
-  const HANDLE held = reinterpret_cast<HANDLE>(hold);
-  if (held != INVALID_HANDLE_VALUE && held != nullptr) CloseHandle(held);
+void RemoveFolder(const std::string& path, file_api::FileHandle hold) {
+  // Let go first: the held file cannot be deleted while it is open.
+  hold.reset();
   const std::u8string text(path.begin(), path.end());
   std::error_code error;
   std::filesystem::remove_all(std::filesystem::path(text), error);
@@ -98,28 +87,25 @@ void RemoveLeftFolders(const BrowserUser&) {
     const std::wstring folder = base + found.cFileName;
     // A folder still being made has no held file yet; a running export's cannot be
     // deleted.
-    if (DeleteFileW((folder + kHeld).c_str())) RemoveFolder(Narrow(folder), -1);
+    if (DeleteFileW((folder + kHeld).c_str())) RemoveFolder(Narrow(folder), {});
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
 
 int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser&) {
-  const ClosedAtEnd file{CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (file.handle == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
-  DWORD written = 0;
-  if (!WriteFile(file.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-    return static_cast<int>(GetLastError());
-  return written == bytes.size() ? 0 : ERROR_DISK_FULL;
+  file_api::NativeHandle handle = file_api::kNoHandle;
+  if (const int code = file_api::Open(path, file_api::Access::Write, handle)) return code;
+  const file_api::FileHandle file(handle);
+  return file_api::Write(file.get(), bytes.data(), bytes.size());
 }
 
 Left ReadLeft(const std::string& path, std::size_t limit) {
   Left left;
   // Not through a link or junction; a pipe or device is no file of the browser's.
-  const ClosedAtEnd file{CreateFileW(Widen(path).c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
-  if (file.handle == INVALID_HANDLE_VALUE) {
+  const file_api::FileHandle file =
+      Held(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) {
     const DWORD error = GetLastError();
     left.kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                     ? Left::Kind::Missing
@@ -127,8 +113,8 @@ Left ReadLeft(const std::string& path, std::size_t limit) {
     return left;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(file.handle) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(file.handle, &info) ||
+  if (GetFileType(Native(file)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(Native(file), &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
       info.nNumberOfLinks != 1) {
     left.kind = Left::Kind::NotAFile;
@@ -136,8 +122,7 @@ Left ReadLeft(const std::string& path, std::size_t limit) {
   }
   left.kind = Left::Kind::File;
   // A failure part-way leaves what came before it: the caller reads what it can.
-  (void)file_api::ReadToEnd(reinterpret_cast<file_api::NativeHandle>(file.handle), limit,
-                            left.bytes);
+  (void)file_api::ReadToEnd(file.get(), limit, left.bytes);
   if (left.bytes.size() > limit) left.bytes.resize(limit);
   return left;
 }

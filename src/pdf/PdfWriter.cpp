@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "pdf/BrowserOutput.h"
@@ -43,7 +44,7 @@ class PrivateFolder {
  public:
   explicit PrivateFolder(const pdf_files::BrowserUser& browser)
       : path_(pdf_files::MakePrivateFolder(browser, hold_)) {}
-  ~PrivateFolder() { pdf_files::RemoveFolder(path_, hold_); }
+  ~PrivateFolder() { pdf_files::RemoveFolder(path_, std::move(hold_)); }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
@@ -55,7 +56,7 @@ class PrivateFolder {
   }
 
  private:
-  std::intptr_t hold_ = -1;
+  file_api::FileHandle hold_;
   std::string path_;
 };
 
@@ -66,8 +67,8 @@ std::string ReadWhole(const std::string& source) {
   file_api::FileHandle held(handle);
   std::string bytes;
   // No limit of its own: the working file is what the HTML save reads too.
-  if (const int code = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
-    RaiseInOutError(code);
+  if (const file_api::Failure failure = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
+    RaiseInOutError(failure.code);
   if (const int code = file_api::Close(held.release())) RaiseInOutError(code);
   return bytes;
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/rtl/ScopedHandle.h"
+
 #ifdef _WIN32
 #include <io.h>
 
@@ -39,21 +41,32 @@ void CloseFile(int fd) { close(fd); }
 bool IsRegular(const FileStatus& status) { return S_ISREG(status.st_mode); }
 #endif
 
+// A descriptor of the C run-time's, closed by it. Not the file calls' handle: the input
+// is read through the run-time so that its failures read as the run-time's errno texts
+// on both platforms ("No such file or directory"), and so that a file another program is
+// writing can still be read, as _wopen shares it.
+struct RunTimeFileTraits {
+  using handle_type = int;
+  static int Invalid() { return -1; }
+  static bool IsValid(int fd) { return fd >= 0; }
+  static void Close(int fd) { CloseFile(fd); }
+};
+using RunTimeFile = ScopedHandle<RunTimeFileTraits>;
+
 constexpr std::size_t kChunk = 64 * 1024;
 
 std::string MiB(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 class Input {
  public:
+  // Standard input is read, never closed: it is not ours.
   Input(const std::string& path, const std::string& name) : name_(name) {
-    fd_ = path == "-" ? 0 : OpenForReading(path);
-    if (fd_ < 0) Fail(errno);
+    if (path != "-") {
+      file_.reset(OpenForReading(path));
+      if (!file_) Fail(errno);
+      fd_ = file_.get();
+    }
   }
-  ~Input() {
-    if (fd_ > 0) CloseFile(fd_);
-  }
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
 
   [[noreturn]] void Fail(int error) const { throw InputError{name_ + ": " + std::strerror(error)}; }
   [[noreturn]] void TooLarge(std::size_t limit) const {
@@ -84,7 +97,8 @@ class Input {
 
  private:
   std::string name_;
-  int fd_ = -1;
+  RunTimeFile file_;
+  int fd_ = 0;
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 #include "render/StandardStreams.h"
 
 namespace render {

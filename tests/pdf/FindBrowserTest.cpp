@@ -11,7 +11,7 @@
 
 #ifdef _WIN32
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 #endif
 
 namespace fs = std::filesystem;

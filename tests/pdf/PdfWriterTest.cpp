@@ -24,7 +24,7 @@
 #include "titlepage/TitlePage.h"
 
 #ifdef _WIN32
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>

@@ -9,7 +9,7 @@
 
 #ifdef _WIN32
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 #else
 #include <signal.h>
 #endif

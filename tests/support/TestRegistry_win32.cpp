@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/registry/win32/Win32RegistryApi.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 #include "support/TestRegistry.h"
 
 namespace testing_support {

@@ -25,12 +25,22 @@ enum class Access { Read, Write };
 // file for writing, a write open while anyone holds it at all. A failed open
 // leaves an existing file as it was. `handle` is set only on success.
 int Open(const std::string& path, Access access, NativeHandle& handle);
-// Reads up to `size` bytes; `done` is 0 only at the end of the file.
+// Reads up to `size` bytes; `done` is 0 only at the end of the file. A failure leaves
+// the system's own error as the failed call set it (LastSystemError).
 int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done);
-// Reads on to the end of the file, appending to `bytes`, or until `bytes` holds more than
-// `limit` bytes (by less than 16 KiB), which tells the caller the file is larger. On a
-// failure `bytes` keeps what came before it.
-int ReadToEnd(NativeHandle handle, std::size_t limit, std::string& bytes);
+
+// A failed call as the program reports it: the Windows error code that its messages are
+// keyed to, and the system's own words for the failure (SystemReason.h), for the
+// messages that give them. No failure: code 0.
+struct Failure {
+  int code = 0;
+  std::string reason;
+  explicit operator bool() const { return code != 0; }
+};
+// The one read of a whole file: reads on to its end, appending to `bytes`, or until
+// `bytes` holds more than `limit` bytes (by less than 16 KiB), which tells the caller the
+// file is larger. On a failure `bytes` keeps what came before it.
+Failure ReadToEnd(NativeHandle handle, std::size_t limit, std::string& bytes);
 // Writes all `size` bytes.
 int Write(NativeHandle handle, const char* data, std::size_t size);
 // Cuts a file open for writing to at most `size` bytes (a shorter one stays as it

@@ -5,7 +5,7 @@
 
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace file_api {
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
+#include "platform/rtl/SystemReason.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Fail(const std::string& path, int code) {
   errorCode_ = code;
-  errorText_ = path + ": " + strerror(code);
+  errorText_ = path + ": " + SystemReason(code);
   CloseHandle();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
@@ -154,12 +155,10 @@ bool FileReplacement::Commit() {
   // The rename is only durable once the folder's entry is on disk too. A folder that
   // cannot be flushed (EINVAL: the file system has no such thing) is not a failure.
   const std::string folder = FolderOf(target_);
-  const int dir = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir < 0) return Fail(folder, errno);
-  const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
-  const int error = errno;
-  ::close(dir);
-  return synced || Fail(folder, error);
+  const file_api::FileHandle dir(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
+  if (!dir) return Fail(folder, errno);
+  const bool synced = ::fsync(static_cast<int>(dir.get())) == 0 || errno == EINVAL;
+  return synced || Fail(folder, errno);
 }
 
 void FileReplacement::RemoveLeftovers(const std::string& target) {

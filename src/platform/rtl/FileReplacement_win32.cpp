@@ -5,26 +5,13 @@
 
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
+#include "platform/rtl/SystemReason.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace {
 
 HANDLE ToHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-std::string Reason(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
-  if (text != nullptr) ::LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                             reason.back() == L'.' || reason.back() == L' ')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "error " + std::to_string(code) : Narrow(reason);
-}
 
 // MoveFileEx refuses a read-only target too, but only after the work is done.
 bool ReadOnly(const std::string& path) {
@@ -76,7 +63,7 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Fail(const std::string& path, int code) {
   errorCode_ = code;
-  errorText_ = path + ": " + Reason(static_cast<DWORD>(code));
+  errorText_ = path + ": " + SystemReason(code);
   CloseHandle();
   if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
   temporary_.clear();

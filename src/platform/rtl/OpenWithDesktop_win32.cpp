@@ -2,9 +2,9 @@
 
 #include "platform/rtl/OpenWithDesktop.h"
 
+#include "platform/rtl/SystemLibrary.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/SystemLibrary.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 // shellapi.h builds on the types of windows.h.
 #include <shellapi.h>
 

@@ -5,31 +5,21 @@
 
 #include "platform/rtl/CommandLine.h"
 #include "platform/rtl/Process.h"
+#include "platform/rtl/ScopedHandle.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace {
 
-// A kernel handle, closed once.
-class Handle {
- public:
-  Handle() = default;
-  explicit Handle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  ~Handle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HANDLE handle_ = nullptr;
+// A kernel handle (a process, a thread, a job, the output file), closed once. The calls
+// that make them tell a failure by NULL or by INVALID_HANDLE_VALUE: neither is a handle.
+struct KernelHandleTraits {
+  using handle_type = HANDLE;
+  static HANDLE Invalid() { return nullptr; }
+  static bool IsValid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE handle) { CloseHandle(handle); }
 };
+using Handle = ScopedHandle<KernelHandleTraits>;
 
 ProcessResult NotStarted() {
   return {ProcessResult::Ending::NotStarted, static_cast<int>(GetLastError())};

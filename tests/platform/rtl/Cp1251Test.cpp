@@ -5,7 +5,7 @@
 #include "platform/rtl/Utf16.h"
 
 #ifdef _WIN32
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 #else
 #include <iconv.h>
 #endif

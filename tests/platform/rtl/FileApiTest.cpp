@@ -1,10 +1,15 @@
-// Reading a file to its end through the file calls, as the PDF writer does.
+// Reading a file to its end through the file calls, as the PDF writer and the settings
+// file do.
 
 #include "platform/rtl/FileApi.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include "platform/rtl/WindowsErrors.h"
 
 #include "support/TempDir.h"
 
@@ -19,15 +24,16 @@ std::string Sample(std::size_t size) {
   return bytes;
 }
 
-// Reads the file `size` bytes long up to `limit`: the code and what came.
-std::pair<int, std::string> ReadLimited(const TempDir& dir, std::size_t size, std::size_t limit) {
+// Reads the file `size` bytes long up to `limit`: the failure and what came.
+std::pair<file_api::Failure, std::string> ReadLimited(const TempDir& dir, std::size_t size,
+                                                      std::size_t limit) {
   WriteBytes(dir.path() / "file", Sample(size));
   file_api::NativeHandle handle = file_api::kNoHandle;
   EXPECT_EQ(file_api::Open(dir.file("file"), file_api::Access::Read, handle), 0);
   std::string bytes;
-  const int code = file_api::ReadToEnd(handle, limit, bytes);
+  file_api::Failure failure = file_api::ReadToEnd(handle, limit, bytes);
   file_api::Close(handle);
-  return {code, bytes};
+  return {failure, bytes};
 }
 
 TEST(ReadToEnd, GivesTheWholeFileOrStopsOnceMoreThanTheLimitHasCome) {
@@ -42,8 +48,10 @@ TEST(ReadToEnd, GivesTheWholeFileOrStopsOnceMoreThanTheLimitHasCome) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
-    const auto [code, bytes] = ReadLimited(dir, c.size, c.limit);
-    EXPECT_EQ(code, 0);
+    const auto [failure, bytes] = ReadLimited(dir, c.size, c.limit);
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(failure.code, 0);
+    EXPECT_EQ(failure.reason, "");
     if (c.whole) {
       EXPECT_EQ(bytes, Sample(c.size));
     } else {
@@ -56,14 +64,26 @@ TEST(ReadToEnd, GivesTheWholeFileOrStopsOnceMoreThanTheLimitHasCome) {
   }
 }
 
-TEST(ReadToEnd, AFailedReadGivesItsCodeAndKeepsWhatCameBefore) {
+TEST(ReadToEnd, AFailedReadGivesItsCodeAndTheSystemsWordsAndKeepsWhatCameBefore) {
   TempDir dir;
   file_api::NativeHandle handle = file_api::kNoHandle;
   ASSERT_EQ(file_api::Open(dir.file("file"), file_api::Access::Write, handle), 0);
+  const file_api::FileHandle file(handle);
   std::string bytes = "before";
-  EXPECT_NE(file_api::ReadToEnd(handle, 100, bytes), 0) << "a handle open for writing only";
+  // A handle open for writing only.
+  const file_api::Failure failure = file_api::ReadToEnd(file.get(), 100, bytes);
+  EXPECT_TRUE(failure);
+#ifdef _WIN32
+  EXPECT_EQ(failure.code, kErrorAccessDenied);
+  // The system message, in the system's language: whole, without its full stop.
+  EXPECT_NE(failure.reason, "");
+  EXPECT_NE(failure.reason, "error 5");
+  EXPECT_EQ(std::string(". \r\n").find(failure.reason.back()), std::string::npos);
+#else
+  EXPECT_EQ(failure.code, kErrorInvalidHandle);  // EBADF
+  EXPECT_EQ(failure.reason, std::strerror(EBADF));
+#endif
   EXPECT_EQ(bytes, "before");
-  file_api::Close(handle);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exception.h"
-#include "platform/win32/SystemLibrary.h"
+#include "platform/rtl/SystemLibrary.h"
 
 namespace {
 

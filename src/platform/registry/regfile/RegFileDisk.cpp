@@ -69,8 +69,6 @@ RegFileStamp StampOf(const struct stat& info) {
 
 }  // namespace
 
-void FileDescriptorTraits::Close(int fd) const { ::close(fd); }
-
 bool MakeRegFileFolder(const std::string& folder, std::string& detail) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) {
@@ -96,13 +94,13 @@ bool MakeRegFileFolder(const std::string& folder, std::string& detail) {
 
 bool RegFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds wait,
                           std::string& detail) {
-  FileDescriptor fd(OpenRetrying(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  file_api::FileHandle fd(OpenRetrying(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
   if (!fd) {
     detail = Reason(lockFile, errno);
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(static_cast<int>(fd.get()), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
       detail = Reason(lockFile, errno);
@@ -129,7 +127,7 @@ bool StampRegFile(const std::string& file, RegFileStamp& stamp) {
 ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStamp& stamp,
                         std::string& detail) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
-  const FileDescriptor fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  const file_api::FileHandle fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     // ENOTDIR: a file stands where a folder of the path should be, so there is
     // no settings file; making the folder will say what is wrong.
@@ -138,7 +136,7 @@ ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStam
     return ReadOutcome::Failed;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
+  if (::fstat(static_cast<int>(fd.get()), &info) != 0) {
     detail = Reason(file, errno);
     return ReadOutcome::Failed;
   }
@@ -154,19 +152,12 @@ ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStam
   if (static_cast<std::uint64_t>(info.st_size) > kMaxRegFileSize) return tooLarge(info.st_size);
   std::string read;
   read.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[16384];
-  while (true) {
-    const ssize_t done = ::read(fd.get(), buffer, sizeof buffer);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      detail = Reason(file, errno);
-      return ReadOutcome::Failed;
-    }
-    if (done == 0) break;
-    read.append(buffer, static_cast<std::size_t>(done));
-    // It may grow while we read; the limit holds all the same.
-    if (read.size() > kMaxRegFileSize) return tooLarge(read.size());
+  if (const file_api::Failure failure = file_api::ReadToEnd(fd.get(), kMaxRegFileSize, read)) {
+    detail = file + ": " + failure.reason;
+    return ReadOutcome::Failed;
   }
+  // It may grow while we read; the limit holds all the same.
+  if (read.size() > kMaxRegFileSize) return tooLarge(read.size());
   bytes = std::move(read);
   stamp = StampOf(info);
   return ReadOutcome::Read;

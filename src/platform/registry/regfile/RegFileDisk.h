@@ -8,15 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/ScopedHandle.h"
-
-struct FileDescriptorTraits {
-  using handle_type = int;
-  static int Invalid() { return -1; }
-  static bool IsValid(int fd) { return fd >= 0; }
-  void Close(int fd) const;
-};
-using FileDescriptor = ScopedHandle<FileDescriptorTraits>;
+#include "platform/rtl/FileApi.h"
 
 // Settings take a few hundred bytes; a file far beyond that is not ours, and is never
 // read into memory.
@@ -37,7 +29,7 @@ class RegFileLock {
   bool Held() const { return static_cast<bool>(fd_); }
 
  private:
-  FileDescriptor fd_;
+  file_api::FileHandle fd_;
 };
 
 // Which version of the settings file a reading saw. The file is only ever replaced whole,

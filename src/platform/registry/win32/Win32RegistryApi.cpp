@@ -5,7 +5,7 @@
 
 #include "platform/registry/RegistryData.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 static_assert(sizeof(HKEY) == sizeof(RegKey), "a RegKey carries an HKEY");
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 // What a long step shares with the main form's window procedure: a close or the end of
 // the session asks to cancel it. Set on the main form as a window property.

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/Windows.h"
 #include "platform/vcl/Design.h"
 #include "platform/vcl/Peers.h"
-#include "platform/win32/Windows.h"
 
 class UiFont;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The common save dialog, GetSaveFileNameW. Only Win32-specific code here.
 
+#include "platform/rtl/SystemLibrary.h"
+#include "platform/rtl/Windows.h"
 #include "platform/vcl/Platform.h"
-#include "platform/win32/SystemLibrary.h"
-#include "platform/win32/Windows.h"
 
 // Runs the dialog owned by `owner`, centred on the monitor of `activeForm`. True with
 // request.FileName set to the full path when the user confirmed a file; false on cancel

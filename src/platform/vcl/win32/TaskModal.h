@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 class TaskModal {
  public:

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 class UiFont {
  public:

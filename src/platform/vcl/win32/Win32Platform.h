@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/SystemLibrary.h"
+#include "platform/rtl/Windows.h"
 #include "platform/vcl/Platform.h"
 #include "platform/vcl/win32/ApplicationWindow.h"
 #include "platform/vcl/win32/BusyBox.h"
 #include "platform/vcl/win32/UiFont.h"
-#include "platform/win32/SystemLibrary.h"
-#include "platform/win32/Windows.h"
 
 class Win32Platform : public Platform {
  public:

@@ -3,7 +3,7 @@
 // procedure for all of them, which finds the object from the window's user data.
 // Only Win32-specific code here.
 
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 struct WindowCreateArgs {
   const wchar_t* className = nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/Utf16.h"
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 namespace {
 

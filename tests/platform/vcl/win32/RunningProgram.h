@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Windows.h"
 #include "platform/vcl/win32/Win32Platform.h"
-#include "platform/win32/Windows.h"
 
 class TControl;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/Windows.h"
+#include "platform/rtl/Windows.h"
 
 class SystemLibrary {
  public:

@@ -1,6 +1,6 @@
 // Only Win32-specific code here.
 
-#include "platform/win32/SystemLibrary.h"
+#include "platform/rtl/SystemLibrary.h"
 
 #include <string>
 
