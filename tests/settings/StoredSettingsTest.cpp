@@ -52,10 +52,10 @@ void ExpectFirstStartWindow(const Session& s) {
   for (const StoredField& field : FieldsInLoadOrder()) {
     SCOPED_TRACE(field.Control);
     if (field.IsList()) {
-      EXPECT_EQ(ListOf(form, field.Control).ItemIndex(), 0);
-      EXPECT_EQ(ListOf(form, field.Control).Text(), field.Items[0]);
+      EXPECT_EQ(ListOf(form, field).ItemIndex(), 0);
+      EXPECT_EQ(ListOf(form, field).Text(), field.Items[0]);
     } else {
-      EXPECT_EQ(EditOf(form, field.Control).Text(), "");
+      EXPECT_EQ(EditOf(form, field).Text(), "");
     }
   }
   EXPECT_TRUE(form.CheckBox1->Checked());
@@ -112,9 +112,9 @@ TEST(StoredSettings, WhatTheUserLeftComesBackAtTheNextStartUnchanged) {
     for (const StoredField& field : FieldsInLoadOrder()) {
       SCOPED_TRACE(field.Control);
       if (field.IsList()) {
-        EXPECT_EQ(ListOf(s.Form(), field.Control).Text(), field.Items[1]);
+        EXPECT_EQ(ListOf(s.Form(), field).Text(), field.Items[1]);
       } else {
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(), SampleText(field));
+        EXPECT_EQ(EditOf(s.Form(), field).Text(), SampleText(field));
       }
     }
     EXPECT_TRUE(s.Close());
@@ -143,7 +143,7 @@ TEST_P(StoredIndex, ChoosesItsItemOrNoneAndIsStoredAgainAsTheListStands) {
     for (const StoredField& field : FieldsInLoadOrder()) {
       if (!field.IsList()) continue;
       SCOPED_TRACE(field.Control);
-      const TComboBox& list = ListOf(s.Form(), field.Control);
+      const TComboBox& list = ListOf(s.Form(), field);
       EXPECT_EQ(list.ItemIndex(), c.Shown);
       EXPECT_EQ(list.Text(), c.Shown < 0 ? "" : field.Items[static_cast<std::size_t>(c.Shown)]);
     }
@@ -201,8 +201,7 @@ TEST(StoredSettings, AMissingTextEmptiesOnlyItsOwnField) {
     const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
       for (const StoredField& field : FieldsInLoadOrder()) {
         if (field.IsList()) continue;
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(),
-                  &field == &missing ? "" : SampleText(field))
+        EXPECT_EQ(EditOf(s.Form(), field).Text(), &field == &missing ? "" : SampleText(field))
             << field.Control;
       }
       s.Close();
@@ -257,9 +256,9 @@ TEST_P(UnreadableValue, StopsTheLoadThereAndCostsNoStoredValueAfterIt) {
       SCOPED_TRACE(field.Control);
       const bool read = i < failing;
       if (field.IsList()) {
-        EXPECT_EQ(ListOf(s.Form(), field.Control).ItemIndex(), read ? 1 : -1);
+        EXPECT_EQ(ListOf(s.Form(), field).ItemIndex(), read ? 1 : -1);
       } else {
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(), read ? SampleText(field) : "");
+        EXPECT_EQ(EditOf(s.Form(), field).Text(), read ? SampleText(field) : "");
       }
     }
     s.Type("Edit11", changed);

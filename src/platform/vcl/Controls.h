@@ -11,11 +11,14 @@
 
 class TForm;
 
-class TControl : public TComponent, protected ControlEvents {
+class TControl : public TObject, protected ControlEvents {
  public:
   TControl(TForm* Parent, const TComponentDesign& design);
   ~TControl() override;
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
 
+  std::string Name() const { return design_.Name; }
   bool Enabled() const;
   void SetEnabled(bool enabled);
   bool Focused() const;

@@ -14,7 +14,7 @@
 
 class TTestForm : public TForm {
  public:
-  explicit TTestForm(TComponent* Owner);
+  explicit TTestForm(TApplication& Owner);
 
   TLabel* Label1 = nullptr;
   TEdit* Edit1 = nullptr;
@@ -40,7 +40,7 @@ class TTestForm : public TForm {
   std::function<void()> FailInCreate, FailInChange, FailInClick, FailInButton, FailInClose;
 };
 
-extern const TFormDesign TestFormDesign;
+extern const TFormDesign<TTestForm> TestFormDesign;
 
 // An application over the headless platform with the test window made and shown.
 struct TestWindow {
@@ -48,6 +48,8 @@ struct TestWindow {
   HeadlessPlatform platform{registry.Api()};
   TApplication application{platform};
   TTestForm* form = nullptr;
+  std::unique_ptr<TTestForm>
+      madeByHand;  // a form made outside CreateForm; goes before the application
 
   explicit TestWindow(std::function<void(TTestForm&)> beforeCreate = nullptr);
   HeadlessControlPeer& Peer(const TControl& control) const { return HeadlessPeer(control); }
