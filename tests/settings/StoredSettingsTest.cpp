@@ -248,7 +248,7 @@ TEST_P(UnreadableValue, StopsTheLoadThereAndCostsNoStoredValueAfterIt) {
   const std::string changed = "Вариант, набранный после сбоя";
 
   const RunOutcome run = RunProgram(counted, [&](Session& s) {
-    EXPECT_TRUE(s.Window.Shown());
+    EXPECT_TRUE(s.Window().Shown());
     EXPECT_TRUE(s.Form().CheckBox1->Checked());
     EXPECT_TRUE(s.Form().Edit11->Enabled());
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -309,7 +309,7 @@ TEST(StoredSettings, AKeyThatCannotBeOpenedStartsLikeAFirstRunAndEndsAfterTheSec
     EXPECT_FALSE(s.Close());
     ASSERT_EQ(s.Errors().size(), 1u);
     EXPECT_EQ(FirstLine(s.Errors()[0]), "Failed to set data for 'Main'");
-    EXPECT_TRUE(s.Window.Shown());
+    EXPECT_TRUE(s.Window().Shown());
     // The key still refuses: this time the box is shown and the program may end.
     EXPECT_TRUE(s.Close());
   });
@@ -367,7 +367,7 @@ TEST(StoredSettings, AWriteRefusedPartWayKeepsWhatWasWrittenAndLeavesTheRestAsIt
     s.Type("Edit10", "Новый заголовок");  // Main, written before student
     s.Type("Edit2", "ИВТ-21");            // group, after it
     EXPECT_FALSE(s.Close());
-    EXPECT_TRUE(s.Window.Shown());
+    EXPECT_TRUE(s.Window().Shown());
     refusing.AllowEverything();
     EXPECT_TRUE(s.Close());
   });

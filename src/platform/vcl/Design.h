@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// In the order of the member kinds a form's row holds (TComponentMember, FormDesign.h):
+// the member held names the kind.
 enum class ComponentKind { Label, Edit, ComboBox, CheckBox, Button, SaveDialog };
 
 struct TComponentDesign {

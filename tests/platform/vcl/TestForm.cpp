@@ -53,18 +53,3 @@ void TTestForm::CheckBox1Click(TObject*) {
 }
 
 void TTestForm::Button1Click(TObject*) { Run(FailInButton); }
-
-TestWindow::TestWindow(std::function<void(TTestForm&)> beforeCreate) {
-  application.SetTitle("Test title.");
-  // CreateForm runs the creation handler at once; a case that wants it to fail says
-  // so through the handler's switches, set here on a form made by hand.
-  if (beforeCreate) {
-    madeByHand = std::make_unique<TTestForm>(application);
-    form = madeByHand.get();
-    beforeCreate(*form);
-    form->DoCreate();
-  } else {
-    application.CreateForm(form);
-  }
-  Window().Show();
-}
