@@ -15,17 +15,15 @@ class TControl : public TObject, protected ControlEvents {
  public:
   TControl(TForm* Parent, const TComponentDesign& design);
   ~TControl() override;
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
 
   std::string Name() const { return design_.Name; }
   bool Enabled() const;
   void SetEnabled(bool enabled);
   bool Focused() const;
-  const TComponentDesign& Design() const { return design_; }
   ControlPeer& Peer() const { return *peer_; }
 
  protected:
+  const TComponentDesign& Design() const { return design_; }
   void UserClicked() noexcept override {}
   void UserChanged() noexcept override {}
   // Runs a handler of the form the way a message dispatch does: any exception goes to
