@@ -17,13 +17,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr ComponentKind Label = ComponentKind::Label;
-constexpr ComponentKind Edit = ComponentKind::Edit;
-constexpr ComponentKind ComboBox = ComponentKind::ComboBox;
-constexpr ComponentKind CheckBox = ComponentKind::CheckBox;
-constexpr ComponentKind Button = ComponentKind::Button;
-constexpr ComponentKind SaveDialog = ComponentKind::SaveDialog;
-
 constexpr bool Yes = true;
 constexpr bool No = false;
 constexpr int NoTab = -1;
@@ -92,46 +85,46 @@ bool MakePdf(Platform& system, const std::string& source, const std::string& tar
 }  // namespace
 
 // clang-format off
-const TFormDesign Form1Design = {
-  "Zorbal v. 1.3", 192, 117, 565, 399,
+const TFormDesign<TForm1> Form1Design = {
+  {"Zorbal v. 1.3", 192, 117, 565, 399},
   {
- // Component (name and member)      Kind         Left  Top   Width Height Caption                   Items                         Enabled Tab     Event
-    {COMPONENT(TForm1, Label1),       Label,       8,    16,   54,   13,  "Заголовок",               {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit10),       Edit,        120,  16,   433,  21,  "",                        {},                           Yes,  0,      nullptr},
-    {COMPONENT(TForm1, Label2),       Label,       8,    48,   22,   13,  "ВУЗ",                     {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit9),        Edit,        120,  48,   433,  21,  "",                        {},                           Yes,  1,      nullptr},
-    {COMPONENT(TForm1, Label3),       Label,       8,    80,   84,   13,  "Отдел (кафедра)",         {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit8),        Edit,        120,  80,   433,  21,  "",                        {},                           Yes,  2,      nullptr},
-    {COMPONENT(TForm1, Label4),       Label,       8,    112,  50,   13,  "Название",                {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit7),        Edit,        120,  112,  433,  21,  "",                        {},                           Yes,  3,      nullptr},
-    {COMPONENT(TForm1, Label5),       Label,       8,    144,  63,   13,  "Примечание",              {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit6),        Edit,        120,  144,  433,  21,  "",                        {},                           Yes,  4,      nullptr},
-    {COMPONENT(TForm1, ComboBox7),    ComboBox,    8,    176,  97,   21,  "",                        {"Выполнил:", "Выполнила:"},  Yes,  5,      FormHandler(&TForm1::ComboBox7Change)},
-    {COMPONENT(TForm1, Edit1),        Edit,        120,  176,  433,  21,  "",                        {},                           Yes,  6,      nullptr},
-    {COMPONENT(TForm1, ComboBox8),    ComboBox,    8,    208,  97,   21,  "",                        {"Группа:", "Поток:"},        Yes,  7,      nullptr},
-    {COMPONENT(TForm1, Edit2),        Edit,        120,  208,  433,  21,  "",                        {},                           Yes,  8,      nullptr},
-    {COMPONENT(TForm1, ComboBox10),   ComboBox,    8,    240,  97,   21,  "",                        {"Проверил:", "Проверила:"},  Yes,  9,      FormHandler(&TForm1::ComboBox10Change)},
-    {COMPONENT(TForm1, Edit3),        Edit,        120,  240,  433,  21,  "",                        {},                           Yes,  10,     nullptr},
-    {COMPONENT(TForm1, Label6),       Label,       8,    272,  30,   13,  "Город",                   {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit4),        Edit,        120,  272,  433,  21,  "",                        {},                           Yes,  11,     nullptr},
-    {COMPONENT(TForm1, Label7),       Label,       8,    304,  18,   13,  "Год",                     {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit5),        Edit,        120,  304,  433,  21,  "",                        {},                           Yes,  12,     nullptr},
-    {COMPONENT(TForm1, CheckBox1),    CheckBox,    8,    336,  17,   17,  "CheckBox1",               {},                           Yes,  13,     FormHandler(&TForm1::CheckBox1Click)},
-    {COMPONENT(TForm1, Label8),       Label,       40,   336,  42,   13,  "Вариант",                 {},                           Yes,  NoTab,  nullptr},
-    {COMPONENT(TForm1, Edit11),       Edit,        120,  336,  433,  21,  "",                        {},                           No,   14,     nullptr},
-    {COMPONENT(TForm1, Button3),      Button,      8,    368,  177,  25,  "Создать",                 {},                           Yes,  15,     FormHandler(&TForm1::Button3Click)},
-    {COMPONENT(TForm1, Button4),      Button,      192,  368,  177,  25,  "Сохранить в HTML",        {},                           No,   16,     FormHandler(&TForm1::Button4Click)},
-    {COMPONENT(TForm1, Button5),      Button,      376,  368,  177,  25,  "Подготовить для печати",  {},                           No,   17,     FormHandler(&TForm1::Button5Click)},
+ // Component (name and member)      Left  Top   Width Height Caption                   Items                         Enabled Tab     Event
+    {COMPONENT(TForm1, Label1),       8,    16,   54,   13,  "Заголовок",               {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit10),       120,  16,   433,  21,  "",                        {},                           Yes,  0,      nullptr},
+    {COMPONENT(TForm1, Label2),       8,    48,   22,   13,  "ВУЗ",                     {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit9),        120,  48,   433,  21,  "",                        {},                           Yes,  1,      nullptr},
+    {COMPONENT(TForm1, Label3),       8,    80,   84,   13,  "Отдел (кафедра)",         {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit8),        120,  80,   433,  21,  "",                        {},                           Yes,  2,      nullptr},
+    {COMPONENT(TForm1, Label4),       8,    112,  50,   13,  "Название",                {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit7),        120,  112,  433,  21,  "",                        {},                           Yes,  3,      nullptr},
+    {COMPONENT(TForm1, Label5),       8,    144,  63,   13,  "Примечание",              {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit6),        120,  144,  433,  21,  "",                        {},                           Yes,  4,      nullptr},
+    {COMPONENT(TForm1, ComboBox7),    8,    176,  97,   21,  "",                        {"Выполнил:", "Выполнила:"},  Yes,  5,      &TForm1::ComboBox7Change},
+    {COMPONENT(TForm1, Edit1),        120,  176,  433,  21,  "",                        {},                           Yes,  6,      nullptr},
+    {COMPONENT(TForm1, ComboBox8),    8,    208,  97,   21,  "",                        {"Группа:", "Поток:"},        Yes,  7,      nullptr},
+    {COMPONENT(TForm1, Edit2),        120,  208,  433,  21,  "",                        {},                           Yes,  8,      nullptr},
+    {COMPONENT(TForm1, ComboBox10),   8,    240,  97,   21,  "",                        {"Проверил:", "Проверила:"},  Yes,  9,      &TForm1::ComboBox10Change},
+    {COMPONENT(TForm1, Edit3),        120,  240,  433,  21,  "",                        {},                           Yes,  10,     nullptr},
+    {COMPONENT(TForm1, Label6),       8,    272,  30,   13,  "Город",                   {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit4),        120,  272,  433,  21,  "",                        {},                           Yes,  11,     nullptr},
+    {COMPONENT(TForm1, Label7),       8,    304,  18,   13,  "Год",                     {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit5),        120,  304,  433,  21,  "",                        {},                           Yes,  12,     nullptr},
+    {COMPONENT(TForm1, CheckBox1),    8,    336,  17,   17,  "CheckBox1",               {},                           Yes,  13,     &TForm1::CheckBox1Click},
+    {COMPONENT(TForm1, Label8),       40,   336,  42,   13,  "Вариант",                 {},                           Yes,  NoTab,  nullptr},
+    {COMPONENT(TForm1, Edit11),       120,  336,  433,  21,  "",                        {},                           No,   14,     nullptr},
+    {COMPONENT(TForm1, Button3),      8,    368,  177,  25,  "Создать",                 {},                           Yes,  15,     &TForm1::Button3Click},
+    {COMPONENT(TForm1, Button4),      192,  368,  177,  25,  "Сохранить в HTML",        {},                           No,   16,     &TForm1::Button4Click},
+    {COMPONENT(TForm1, Button5),      376,  368,  177,  25,  "Подготовить для печати",  {},                           No,   17,     &TForm1::Button5Click},
     // Not in the window: the default extension, the filter's "description|pattern" entries, entry 1 chosen.
-    {COMPONENT(TForm1, SaveDialog1),  SaveDialog,  0,    0,    0,    0,   "",                        {},                           Yes,  NoTab,  nullptr,  ".html",  {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf", "Документ Word|*.docx"},  1},
+    {COMPONENT(TForm1, SaveDialog1),  0,    0,    0,    0,   "",                        {},                           Yes,  NoTab,  nullptr,  ".html",  {"HTML документ|*.html", "PDF документ (A4, для печати)|*.pdf", "Документ Word|*.docx"},  1},
   },
-  FormHandler(&TForm1::FormCreate),
-  FormHandler(&TForm1::FormCloseQuery),
+  &TForm1::FormCreate,
+  &TForm1::FormCloseQuery,
 };
 // clang-format on
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Design) {
-  BindComponents();
+TForm1::TForm1(TApplication& Owner) : TForm(Owner, Form1Design) {
+  CreateComponents(*this, Form1Design);
 }
 
 TForm1::~TForm1() {

@@ -5,13 +5,14 @@
 #include "WorkFileName.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FormDesign.h"
 #include "platform/vcl/Forms.h"
 #include "settings/StoredSettings.h"
 #include "titlepage/TitlePage.h"
 
 class TForm1 : public TForm {
  public:
-  explicit TForm1(TComponent* Owner);
+  explicit TForm1(TApplication& Owner);
   ~TForm1() override;
 
   TLabel* Label1 = nullptr;
@@ -65,7 +66,7 @@ class TForm1 : public TForm {
 };
 
 // The designed properties of the window and of each of its components.
-extern const TFormDesign Form1Design;
+extern const TFormDesign<TForm1> Form1Design;
 
 // The one main window, set by its creation.
 extern TForm1* Form1;

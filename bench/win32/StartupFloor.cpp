@@ -115,7 +115,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     windowClass.lpszClassName = L"ZorbalStartupFloor";
   }
 
-  const TFormDesign& design = Form1Design;
+  const TFormDesign<TForm1>& design = Form1Design;
   RECT frame{0, 0, design.ClientWidth, design.ClientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, WS_EX_WINDOWEDGE);
   HWND form =

@@ -71,8 +71,8 @@ class PrintButton : public Form1Window {
     return opened;
   }
   void ExpectPageSetupWritten() {
-    EXPECT_EQ(registry.Get(kMain, "Print_Background"), (RegistryValue{kRegSz, StringData("no")}));
-    EXPECT_EQ(registry.Get(kPageSetup, "margin_top"), (RegistryValue{kRegSz, StringData("0")}));
+    EXPECT_EQ(Registry().Get(kMain, "Print_Background"), (RegistryValue{kRegSz, StringData("no")}));
+    EXPECT_EQ(Registry().Get(kPageSetup, "margin_top"), (RegistryValue{kRegSz, StringData("0")}));
   }
 
   TempDir records_;

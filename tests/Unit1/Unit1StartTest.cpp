@@ -80,7 +80,7 @@ TEST_F(Form1Test, LabelsListsAndButtonsShowTheirDesignedTexts) {
 }
 
 TEST_F(Form1Test, TabVisitsTheFieldsInOrderAndSkipsDisabledButtons) {
-  const auto visit = [](int presses) {
+  const auto visit = [this](int presses) {
     std::vector<std::string> names;
     for (int i = 0; i < presses; ++i) {
       Window().PressTab();

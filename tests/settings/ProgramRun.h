@@ -7,31 +7,15 @@
 #include <vector>
 
 #include "Unit1.h"
-#include "platform/vcl/headless/HeadlessPlatform.h"
+#include "support/HeadlessDriver.h"
 
 namespace testing_support {
 
 // The open window as the user and the test see it.
-class Session {
+class Session : public HeadlessDriver {
  public:
-  Session(HeadlessPlatform& platform, HeadlessFormPeer& window)
-      : Platform(platform), Window(window) {}
-
+  using HeadlessDriver::HeadlessDriver;
   TForm1& Form() const { return *Form1; }
-  // The user's hands; each fails the test when the control does not take the action.
-  void Type(const std::string& edit, const std::string& text);
-  void Choose(const std::string& list, int index);
-  void Click(const std::string& control);
-  // Asks the window to close, as the close box does; true when it closed.
-  bool Close() { return Window.RequestClose(); }
-  // The texts of the error boxes shown so far in this run.
-  std::vector<std::string> Errors() const;
-
-  HeadlessPlatform& Platform;
-  HeadlessFormPeer& Window;
-
- private:
-  HeadlessControlPeer& Control(const std::string& name);
 };
 
 struct RunOutcome {

@@ -52,10 +52,10 @@ void ExpectFirstStartWindow(const Session& s) {
   for (const StoredField& field : FieldsInLoadOrder()) {
     SCOPED_TRACE(field.Control);
     if (field.IsList()) {
-      EXPECT_EQ(ListOf(form, field.Control).ItemIndex(), 0);
-      EXPECT_EQ(ListOf(form, field.Control).Text(), field.Items[0]);
+      EXPECT_EQ(ListOf(form, field).ItemIndex(), 0);
+      EXPECT_EQ(ListOf(form, field).Text(), field.Items[0]);
     } else {
-      EXPECT_EQ(EditOf(form, field.Control).Text(), "");
+      EXPECT_EQ(EditOf(form, field).Text(), "");
     }
   }
   EXPECT_TRUE(form.CheckBox1->Checked());
@@ -112,9 +112,9 @@ TEST(StoredSettings, WhatTheUserLeftComesBackAtTheNextStartUnchanged) {
     for (const StoredField& field : FieldsInLoadOrder()) {
       SCOPED_TRACE(field.Control);
       if (field.IsList()) {
-        EXPECT_EQ(ListOf(s.Form(), field.Control).Text(), field.Items[1]);
+        EXPECT_EQ(ListOf(s.Form(), field).Text(), field.Items[1]);
       } else {
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(), SampleText(field));
+        EXPECT_EQ(EditOf(s.Form(), field).Text(), SampleText(field));
       }
     }
     EXPECT_TRUE(s.Close());
@@ -143,7 +143,7 @@ TEST_P(StoredIndex, ChoosesItsItemOrNoneAndIsStoredAgainAsTheListStands) {
     for (const StoredField& field : FieldsInLoadOrder()) {
       if (!field.IsList()) continue;
       SCOPED_TRACE(field.Control);
-      const TComboBox& list = ListOf(s.Form(), field.Control);
+      const TComboBox& list = ListOf(s.Form(), field);
       EXPECT_EQ(list.ItemIndex(), c.Shown);
       EXPECT_EQ(list.Text(), c.Shown < 0 ? "" : field.Items[static_cast<std::size_t>(c.Shown)]);
     }
@@ -201,8 +201,7 @@ TEST(StoredSettings, AMissingTextEmptiesOnlyItsOwnField) {
     const RunOutcome run = RunProgram(registry.Api(), [&](Session& s) {
       for (const StoredField& field : FieldsInLoadOrder()) {
         if (field.IsList()) continue;
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(),
-                  &field == &missing ? "" : SampleText(field))
+        EXPECT_EQ(EditOf(s.Form(), field).Text(), &field == &missing ? "" : SampleText(field))
             << field.Control;
       }
       s.Close();
@@ -249,7 +248,7 @@ TEST_P(UnreadableValue, StopsTheLoadThereAndCostsNoStoredValueAfterIt) {
   const std::string changed = "Вариант, набранный после сбоя";
 
   const RunOutcome run = RunProgram(counted, [&](Session& s) {
-    EXPECT_TRUE(s.Window.Shown());
+    EXPECT_TRUE(s.Window().Shown());
     EXPECT_TRUE(s.Form().CheckBox1->Checked());
     EXPECT_TRUE(s.Form().Edit11->Enabled());
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -257,9 +256,9 @@ TEST_P(UnreadableValue, StopsTheLoadThereAndCostsNoStoredValueAfterIt) {
       SCOPED_TRACE(field.Control);
       const bool read = i < failing;
       if (field.IsList()) {
-        EXPECT_EQ(ListOf(s.Form(), field.Control).ItemIndex(), read ? 1 : -1);
+        EXPECT_EQ(ListOf(s.Form(), field).ItemIndex(), read ? 1 : -1);
       } else {
-        EXPECT_EQ(EditOf(s.Form(), field.Control).Text(), read ? SampleText(field) : "");
+        EXPECT_EQ(EditOf(s.Form(), field).Text(), read ? SampleText(field) : "");
       }
     }
     s.Type("Edit11", changed);
@@ -310,7 +309,7 @@ TEST(StoredSettings, AKeyThatCannotBeOpenedStartsLikeAFirstRunAndEndsAfterTheSec
     EXPECT_FALSE(s.Close());
     ASSERT_EQ(s.Errors().size(), 1u);
     EXPECT_EQ(FirstLine(s.Errors()[0]), "Failed to set data for 'Main'");
-    EXPECT_TRUE(s.Window.Shown());
+    EXPECT_TRUE(s.Window().Shown());
     // The key still refuses: this time the box is shown and the program may end.
     EXPECT_TRUE(s.Close());
   });
@@ -368,7 +367,7 @@ TEST(StoredSettings, AWriteRefusedPartWayKeepsWhatWasWrittenAndLeavesTheRestAsIt
     s.Type("Edit10", "Новый заголовок");  // Main, written before student
     s.Type("Edit2", "ИВТ-21");            // group, after it
     EXPECT_FALSE(s.Close());
-    EXPECT_TRUE(s.Window.Shown());
+    EXPECT_TRUE(s.Window().Shown());
     refusing.AllowEverything();
     EXPECT_TRUE(s.Close());
   });

@@ -9,9 +9,7 @@
 #include "platform/vcl/Platform.h"
 
 TControl::TControl(TForm* Parent, const TComponentDesign& design)
-    : TComponent(Parent, design.Name),
-      design_(design),
-      peer_(Parent->System().CreateControlPeer(Parent->Peer(), design, *this)) {}
+    : design_(design), peer_(Parent->System().CreateControlPeer(Parent->Peer(), design, *this)) {}
 
 // Out of line so the peer is freed where its type is complete for every backend.
 TControl::~TControl() = default;

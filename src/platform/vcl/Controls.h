@@ -11,18 +11,19 @@
 
 class TForm;
 
-class TControl : public TComponent, protected ControlEvents {
+class TControl : public TObject, protected ControlEvents {
  public:
   TControl(TForm* Parent, const TComponentDesign& design);
   ~TControl() override;
 
+  std::string Name() const { return design_.Name; }
   bool Enabled() const;
   void SetEnabled(bool enabled);
   bool Focused() const;
-  const TComponentDesign& Design() const { return design_; }
   ControlPeer& Peer() const { return *peer_; }
 
  protected:
+  const TComponentDesign& Design() const { return design_; }
   void UserClicked() noexcept override {}
   void UserChanged() noexcept override {}
   // Runs a handler of the form the way a message dispatch does: any exception goes to

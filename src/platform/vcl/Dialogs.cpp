@@ -42,8 +42,7 @@ std::string ExtensionOfFileType(const std::string& filter, int index) {
 }
 
 TSaveDialog::TSaveDialog(TForm* Owner, const TComponentDesign& design)
-    : TComponent(Owner, design.Name),
-      DefaultExt(design.DefaultExt ? design.DefaultExt : ""),
+    : DefaultExt(design.DefaultExt ? design.DefaultExt : ""),
       Filter(JoinFilter(design.Filter)),
       FilterIndex(design.FilterIndex),
       platform_(Owner->System()) {}

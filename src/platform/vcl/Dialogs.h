@@ -8,13 +8,14 @@
 #include "platform/vcl/Design.h"
 
 class Platform;
+class TForm;
 
 // The extension (without its period) of file type `index` (from 1) of a filter
 // "description|pattern|...", when that type's pattern is one plain "*.ext"; empty for a
 // type of several patterns, a wildcard extension or an index out of range.
 std::string ExtensionOfFileType(const std::string& filter, int index);
 
-class TSaveDialog : public TComponent {
+class TSaveDialog : public TObject {
  public:
   TSaveDialog(TForm* Owner, const TComponentDesign& design);
 

@@ -5,8 +5,6 @@
 
 #include "platform/rtl/ErrorText.h"
 #include "platform/rtl/Exception.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Platform.h"
 
 TApplication* Application = nullptr;
@@ -18,62 +16,12 @@ constexpr const char* kUnknownFailure = "An unknown error occurred";
 
 }  // namespace
 
-TForm::TForm(TComponent* Owner, const TFormDesign& design)
-    : TComponent(Owner, ""),
-      platform_(Application->System()),
-      design_(design),
-      peer_(platform_.CreateFormPeer(design, *this)) {
-  try {
-    for (const TComponentDesign& row : design.Components) AddComponent(row);
-  } catch (...) {
-    DestroyComponents();  // before the window goes, as in the destructor
-    throw;
-  }
-  OnCreate = HandlerOf(design.OnCreate);
-  if (design.OnCloseQuery) {
-    OnCloseQuery = [this, handler = design.OnCloseQuery](TObject* Sender, bool& CanClose) {
-      (this->*handler)(Sender, CanClose);
-    };
-  }
-}
-
-void TForm::BindComponents() {
-  for (const TComponentDesign& row : design_.Components) {
-    if (row.Bind) row.Bind(*this, *FindComponent(row.Name));
-  }
-}
-
-TNotifyEvent TForm::HandlerOf(TFormHandler handler) {
-  if (!handler) return nullptr;
-  return [this, handler](TObject* Sender) { (this->*handler)(Sender); };
-}
-
-void TForm::AddComponent(const TComponentDesign& row) {
-  switch (row.Kind) {
-    case ComponentKind::Label:
-      new TLabel(this, row);
-      break;
-    case ComponentKind::Edit:
-      new TEdit(this, row);
-      break;
-    case ComponentKind::ComboBox:
-      (new TComboBox(this, row))->OnChange = HandlerOf(row.OnEvent);
-      break;
-    case ComponentKind::CheckBox:
-      (new TCheckBox(this, row))->OnClick = HandlerOf(row.OnEvent);
-      break;
-    case ComponentKind::Button:
-      (new TButton(this, row))->OnClick = HandlerOf(row.OnEvent);
-      break;
-    case ComponentKind::SaveDialog:
-      new TSaveDialog(this, row);
-      break;
-  }
-}
+TForm::TForm(TApplication& Owner, const TWindowDesign& design)
+    : platform_(Owner.System()), peer_(platform_.CreateFormPeer(design, *this)) {}
 
 TForm::~TForm() {
-  // The controls' widgets live inside the window: they go first.
-  DestroyComponents();
+  // The controls' widgets live inside the window: they go first, last made first.
+  while (!components_.empty()) components_.pop_back();
 }
 
 std::string TForm::Caption() const { return peer_->Caption(); }
@@ -99,14 +47,11 @@ bool TForm::CloseQueryRequested() noexcept {
   return CanClose;
 }
 
-TApplication::TApplication(Platform& platform)
-    : TComponent(nullptr, "Application"), platform_(platform) {
-  Application = this;
-}
+TApplication::TApplication(Platform& platform) : platform_(platform) { Application = this; }
 
 TApplication::~TApplication() {
   // The forms go while this is still the application their controls were made under.
-  DestroyComponents();
+  while (!forms_.empty()) forms_.pop_back();
   Application = nullptr;
 }
 

@@ -4,20 +4,25 @@
 
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Design.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FormDesign.h"
 #include "platform/vcl/Peers.h"
 
 class Platform;
 class TApplication;
 
-class TForm : public TComponent, protected FormEvents {
+class TForm : public TObject, protected FormEvents {
  public:
-  // Builds the window and every component of the design, with their designed properties.
-  TForm(TComponent* Owner, const TFormDesign& design);
+  // Builds the window of the design, on the owner's system.
+  TForm(TApplication& Owner, const TWindowDesign& design);
   ~TForm() override;
 
   std::string Caption() const;
@@ -32,53 +37,70 @@ class TForm : public TComponent, protected FormEvents {
   void DoCreate() noexcept;
 
  protected:
-  // Sets every member that the description's rows bind (see COMPONENT) to its component.
+  // Builds every component of the design's rows with its designed properties, sets the
+  // member of each row to it and binds the handlers to `form`, which is this form.
   // Called from the form class's constructor body, once its members are initialised.
-  void BindComponents();
+  template <class Form>
+  void CreateComponents(Form& form, const TFormDesign<Form>& design);
 
  private:
   bool CloseQueryRequested() noexcept override;
-  void AddComponent(const TComponentDesign& row);
-  // A handler of the form class, called on this form.
-  TNotifyEvent HandlerOf(TFormHandler handler);
+
+  template <class Form>
+  static TNotifyEvent HandlerOf(Form& form, void (Form::*handler)(TObject*)) {
+    if (!handler) return nullptr;
+    return [&form, handler](TObject* Sender) { (form.*handler)(Sender); };
+  }
 
   Platform& platform_;
-  const TFormDesign& design_;
   std::unique_ptr<FormPeer> peer_;
+  // The controls and the dialog, in creation order; they go before the window.
+  std::vector<std::unique_ptr<TObject>> components_;
 };
 
-template <class Member>
-struct ComponentMember;
-template <class Form, class T>
-struct ComponentMember<T * Form::*> {
-  using FormClass = Form;
-  using Type = T;
-};
-
-// A component of another kind than its member is a fault of the form class.
-template <auto Member>
-void BindComponent(TForm& form, TComponent& component) {
-  using Traits = ComponentMember<decltype(Member)>;
-  auto* typed = dynamic_cast<typename Traits::Type*>(&component);
-  if (!typed)
-    throw std::logic_error("component " + component.Name() + " is not of its member's kind");
-  static_cast<typename Traits::FormClass&>(form).*Member = typed;
+template <class Form>
+void TForm::CreateComponents(Form& form, const TFormDesign<Form>& design) {
+  for (const TFormComponent<Form>& row : design.Components) {
+    std::visit(
+        [&](auto member) {
+          using Component = std::remove_pointer_t<std::remove_reference_t<decltype(form.*member)>>;
+          auto component = std::make_unique<Component>(this, row);
+          // A row's event is its control's one event: a list's change, a click otherwise.
+          if constexpr (requires { component->OnChange; })
+            component->OnChange = HandlerOf(form, row.OnEvent);
+          else if constexpr (requires { component->OnClick; })
+            component->OnClick = HandlerOf(form, row.OnEvent);
+          form.*member = component.get();
+          components_.push_back(std::move(component));
+        },
+        row.Member);
+  }
+  OnCreate = HandlerOf(form, design.OnCreate);
+  if (design.OnCloseQuery) {
+    OnCloseQuery = [&form, handler = design.OnCloseQuery](TObject* Sender, bool& CanClose) {
+      (form.*handler)(Sender, CanClose);
+    };
+  }
 }
 
 // Constructing the application object makes it `Application` until it is destroyed;
 // one lives at a time.
-class TApplication : public TComponent {
+class TApplication {
  public:
   explicit TApplication(Platform& platform);
-  ~TApplication() override;
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
 
   void SetTitle(const std::string& title);
 
-  // Creates the form with the application as owner and runs its creation handler;
-  // the first form created is the main form.
+  // Creates the form, which the application frees with itself, and runs its creation
+  // handler; the first form created is the main form.
   template <class T>
   void CreateForm(T*& reference) {
-    reference = new T(this);
+    auto form = std::make_unique<T>(*this);
+    reference = form.get();
+    forms_.push_back(std::move(form));
     if (!mainForm_) mainForm_ = reference;
     reference->DoCreate();
   }
@@ -95,6 +117,7 @@ class TApplication : public TComponent {
  private:
   Platform& platform_;
   std::string title_;
+  std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
 };
 

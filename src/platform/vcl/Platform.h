@@ -23,7 +23,8 @@ class Platform {
   virtual ~Platform() = default;
 
   virtual void SetTitle(const std::string& title) = 0;
-  virtual std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) = 0;
+  virtual std::unique_ptr<FormPeer> CreateFormPeer(const TWindowDesign& design,
+                                                   FormEvents& events) = 0;
   virtual std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                          ControlEvents& events) = 0;
   // Shows the main window at its designed place and dispatches messages until it has closed.

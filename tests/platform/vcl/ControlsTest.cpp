@@ -27,7 +27,7 @@ TEST(ComboBoxTest, ItemIndexOutsideTheItemsLeavesNoItemChosen) {
     w.form->ComboBox1->SetItemIndex(c.set);
     EXPECT_EQ(w.form->ComboBox1->ItemIndex(), c.reads);
     EXPECT_EQ(w.form->ComboBox1->Text(), c.text);
-    EXPECT_EQ(w.Peer(*w.form->ComboBox1).ItemIndex(), c.reads);
+    EXPECT_EQ(w.User(*w.form->ComboBox1).ItemIndex(), c.reads);
   }
   EXPECT_EQ(w.form->Changes, 0) << "a choice made from code raises no change";
 }
@@ -35,7 +35,7 @@ TEST(ComboBoxTest, ItemIndexOutsideTheItemsLeavesNoItemChosen) {
 TEST(ComboBoxTest, UsersChoiceRaisesChange) {
   TestWindow w;
   w.form->ComboBox1->SetItemIndex(0);
-  ASSERT_TRUE(w.Peer(*w.form->ComboBox1).ChooseItem(2));
+  ASSERT_TRUE(w.User(*w.form->ComboBox1).ChooseItem(2));
   EXPECT_EQ(w.form->Changes, 1);
   EXPECT_EQ(w.form->ComboBox1->ItemIndex(), 2);
   EXPECT_EQ(w.form->ComboBox1->Text(), "Three");
@@ -45,7 +45,7 @@ TEST(ComboBoxTest, UsersChoiceRaisesChange) {
 TEST(ComboBoxTest, FailingChangeHandlerIsShownAndTheChoiceStands) {
   TestWindow w;
   w.form->FailInChange = [] { throw Exception("Change failed"); };
-  EXPECT_TRUE(w.Peer(*w.form->ComboBox1).ChooseItem(1));
+  EXPECT_TRUE(w.User(*w.form->ComboBox1).ChooseItem(1));
   ASSERT_EQ(w.platform.ErrorBoxes().size(), 1u);
   EXPECT_EQ(w.platform.ErrorBoxes()[0].Text, "Change failed.");
   EXPECT_EQ(w.form->ComboBox1->ItemIndex(), 1);
@@ -71,7 +71,7 @@ TEST(CheckBoxTest, NewStateRaisesClickWithTheNewState) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     if (s.byUser) {
-      EXPECT_TRUE(w.Peer(box).Click());
+      EXPECT_TRUE(w.User(box).Click());
     } else {
       box.SetChecked(s.checked);
     }
@@ -92,7 +92,7 @@ TEST(CheckBoxTest, FailingClickFromCodeReachesTheCaller) {
 TEST(CheckBoxTest, FailingClickFromTheUserIsShownAndTheToggleStands) {
   TestWindow w;
   w.form->FailInClick = [] { throw Exception("Click failed"); };
-  EXPECT_TRUE(w.Peer(*w.form->CheckBox1).Click());
+  EXPECT_TRUE(w.User(*w.form->CheckBox1).Click());
   ASSERT_EQ(w.platform.ErrorBoxes().size(), 1u);
   EXPECT_EQ(w.platform.ErrorBoxes()[0].Text, "Click failed.");
   EXPECT_TRUE(w.form->CheckBox1->Checked());
@@ -123,7 +123,7 @@ TEST(ExceptionHandlerTest, ErrorBoxShowsTheMessageByTheFullStopRule) {
     SCOPED_TRACE(c.what);
     TestWindow w;
     w.form->FailInButton = c.fail;
-    EXPECT_TRUE(w.Peer(*w.form->Button1).Click());
+    EXPECT_TRUE(w.User(*w.form->Button1).Click());
     ASSERT_EQ(w.platform.ErrorBoxes().size(), 1u);
     EXPECT_EQ(w.platform.ErrorBoxes()[0].Caption, "Test title.");
     EXPECT_EQ(w.platform.ErrorBoxes()[0].Text, c.shown);
@@ -137,9 +137,9 @@ TEST(ExceptionHandlerTest, LoopGoesOnAfterAFailure) {
   w.form->FailInButton = [&runs] {
     if (++runs == 1) throw Exception("First");
   };
-  EXPECT_TRUE(w.Peer(*w.form->Button1).Click());
-  EXPECT_TRUE(w.Peer(*w.form->Button1).Click());
-  EXPECT_TRUE(w.Peer(*w.form->Edit1).Type("still usable"));
+  EXPECT_TRUE(w.User(*w.form->Button1).Click());
+  EXPECT_TRUE(w.User(*w.form->Button1).Click());
+  EXPECT_TRUE(w.User(*w.form->Edit1).Type("still usable"));
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(w.platform.ErrorBoxes().size(), 1u);
   EXPECT_EQ(w.form->Edit1->Text(), "still usable");
@@ -148,9 +148,9 @@ TEST(ExceptionHandlerTest, LoopGoesOnAfterAFailure) {
 TEST(ButtonTest, DisabledButtonTakesNoClick) {
   TestWindow w;
   EXPECT_FALSE(w.form->Button2->Enabled());
-  EXPECT_FALSE(w.Peer(*w.form->Button2).Click());
+  EXPECT_FALSE(w.User(*w.form->Button2).Click());
   w.form->Button2->SetEnabled(true);
-  EXPECT_TRUE(w.Peer(*w.form->Button2).Click());
+  EXPECT_TRUE(w.User(*w.form->Button2).Click());
 }
 
 TEST(FormTest, ComponentsHaveTheirDesignedProperties) {
@@ -172,7 +172,7 @@ TEST(FormTest, FailingCreateIsShownAndCreationGoesOn) {
   ASSERT_EQ(w.platform.ErrorBoxes().size(), 1u);
   EXPECT_EQ(w.platform.ErrorBoxes()[0].Text, "Load failed.");
   EXPECT_EQ(w.form->Edit1->Text(), "made") << "what ran before the failure stays";
-  EXPECT_TRUE(w.Peer(*w.form->Button1).Click()) << "the window is usable";
+  EXPECT_TRUE(w.User(*w.form->Button1).Click()) << "the window is usable";
 }
 
 TEST(FormTest, CloseQueryArrivesTrueAndDecides) {
@@ -195,7 +195,7 @@ TEST(FormTest, FailingCloseQueryIsShownAndKeepsTheWindowOpen) {
   ASSERT_EQ(w.platform.ErrorBoxes().size(), 1u);
   EXPECT_EQ(w.platform.ErrorBoxes()[0].Text, "Failed to set data for 'Main'");
   EXPECT_FALSE(w.Window().Closed());
-  EXPECT_TRUE(w.Peer(*w.form->Button1).Click()) << "the window is usable";
+  EXPECT_TRUE(w.User(*w.form->Button1).Click()) << "the window is usable";
 
   w.form->FailInClose = nullptr;
   EXPECT_TRUE(w.Window().RequestClose()) << "a later close asks again";

@@ -2,13 +2,6 @@
 
 namespace {
 
-constexpr ComponentKind Label = ComponentKind::Label;
-constexpr ComponentKind Edit = ComponentKind::Edit;
-constexpr ComponentKind ComboBox = ComponentKind::ComboBox;
-constexpr ComponentKind CheckBox = ComponentKind::CheckBox;
-constexpr ComponentKind Button = ComponentKind::Button;
-constexpr ComponentKind SaveDialog = ComponentKind::SaveDialog;
-
 void Run(const std::function<void()>& fail) {
   if (fail) fail();
 }
@@ -16,24 +9,24 @@ void Run(const std::function<void()>& fail) {
 }  // namespace
 
 // clang-format off
-const TFormDesign TestFormDesign = {
-  "Test window", 10, 20, 300, 200,
+const TFormDesign<TTestForm> TestFormDesign = {
+  {"Test window", 10, 20, 300, 200},
   {
-    {COMPONENT(TTestForm, Label1),      Label,      8,  8,   40, 13, "Name",   {},                       true,  -1, nullptr},
-    {COMPONENT(TTestForm, Edit1),       Edit,       60, 8,   200, 21, "",      {},                       true,  0,  nullptr},
-    {COMPONENT(TTestForm, ComboBox1),   ComboBox,   8,  40,  97, 21, "",       {"One", "Two", "Three"},  true,  1,  FormHandler(&TTestForm::ComboBox1Change)},
-    {COMPONENT(TTestForm, CheckBox1),   CheckBox,   8,  72,  17, 17, "CheckBox1", {},                    true,  2,  FormHandler(&TTestForm::CheckBox1Click)},
-    {COMPONENT(TTestForm, Button1),     Button,     8,  100, 80, 25, "Go",     {},                       true,  3,  FormHandler(&TTestForm::Button1Click)},
-    {COMPONENT(TTestForm, Button2),     Button,     100, 100, 80, 25, "Off",   {},                       false, 4,  nullptr},
-    {COMPONENT(TTestForm, SaveDialog1), SaveDialog, 0,  0,   0,  0,  "",       {},                       true,  -1, nullptr, ".txt", {"Text|*.txt", "All|*.*"}, 2},
+    {COMPONENT(TTestForm, Label1),      8,  8,   40, 13, "Name",   {},                       true,  -1, nullptr},
+    {COMPONENT(TTestForm, Edit1),       60, 8,   200, 21, "",      {},                       true,  0,  nullptr},
+    {COMPONENT(TTestForm, ComboBox1),   8,  40,  97, 21, "",       {"One", "Two", "Three"},  true,  1,  &TTestForm::ComboBox1Change},
+    {COMPONENT(TTestForm, CheckBox1),   8,  72,  17, 17, "CheckBox1", {},                    true,  2,  &TTestForm::CheckBox1Click},
+    {COMPONENT(TTestForm, Button1),     8,  100, 80, 25, "Go",     {},                       true,  3,  &TTestForm::Button1Click},
+    {COMPONENT(TTestForm, Button2),     100, 100, 80, 25, "Off",   {},                       false, 4,  nullptr},
+    {COMPONENT(TTestForm, SaveDialog1), 0,  0,   0,  0,  "",       {},                       true,  -1, nullptr, ".txt", {"Text|*.txt", "All|*.*"}, 2},
   },
-  FormHandler(&TTestForm::FormCreate),
-  FormHandler(&TTestForm::FormCloseQuery),
+  &TTestForm::FormCreate,
+  &TTestForm::FormCloseQuery,
 };
 // clang-format on
 
-TTestForm::TTestForm(TComponent* Owner) : TForm(Owner, TestFormDesign) {
-  BindComponents();
+TTestForm::TTestForm(TApplication& Owner) : TForm(Owner, TestFormDesign) {
+  CreateComponents(*this, TestFormDesign);
 }
 
 void TTestForm::FormCreate(TObject*) {
@@ -60,17 +53,3 @@ void TTestForm::CheckBox1Click(TObject*) {
 }
 
 void TTestForm::Button1Click(TObject*) { Run(FailInButton); }
-
-TestWindow::TestWindow(std::function<void(TTestForm&)> beforeCreate) {
-  application.SetTitle("Test title.");
-  // CreateForm runs the creation handler at once; a case that wants it to fail says
-  // so through the handler's switches, set here on a form made by hand.
-  if (beforeCreate) {
-    form = new TTestForm(&application);
-    beforeCreate(*form);
-    form->DoCreate();
-  } else {
-    application.CreateForm(form);
-  }
-  Window().Show();
-}

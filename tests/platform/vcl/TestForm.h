@@ -9,12 +9,11 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/headless/HeadlessPlatform.h"
-#include "support/TestRegistry.h"
+#include "support/HeadlessDriver.h"
 
 class TTestForm : public TForm {
  public:
-  explicit TTestForm(TComponent* Owner);
+  explicit TTestForm(TApplication& Owner);
 
   TLabel* Label1 = nullptr;
   TEdit* Edit1 = nullptr;
@@ -40,16 +39,14 @@ class TTestForm : public TForm {
   std::function<void()> FailInCreate, FailInChange, FailInClick, FailInButton, FailInClose;
 };
 
-extern const TFormDesign TestFormDesign;
+extern const TFormDesign<TTestForm> TestFormDesign;
 
-// An application over the headless platform with the test window made and shown.
-struct TestWindow {
-  testing_support::TestRegistry registry;  // empty; no control of the layer reaches it
-  HeadlessPlatform platform{registry.Api()};
-  TApplication application{platform};
+// The test window made by an application over the headless platform and shown; its
+// registry is empty, and no control of the layer reaches it.
+struct TestWindow : testing_support::HeadlessDriver {
   TTestForm* form = nullptr;
 
-  explicit TestWindow(std::function<void(TTestForm&)> beforeCreate = nullptr);
-  HeadlessControlPeer& Peer(const TControl& control) const { return HeadlessPeer(control); }
-  HeadlessFormPeer& Window() const { return HeadlessPeer(*form); }
+  explicit TestWindow(const std::function<void(TTestForm&)>& beforeCreate = nullptr) {
+    Start("Test title.", form, beforeCreate);
+  }
 };

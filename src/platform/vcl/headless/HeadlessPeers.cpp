@@ -69,7 +69,7 @@ bool HeadlessControlPeer::Type(const std::string& text) {
   return true;
 }
 
-HeadlessFormPeer::HeadlessFormPeer(const TFormDesign& design, FormEvents& events)
+HeadlessFormPeer::HeadlessFormPeer(const TWindowDesign& design, FormEvents& events)
     : design_(design), events_(events) {}
 
 HeadlessFormPeer::~HeadlessFormPeer() = default;

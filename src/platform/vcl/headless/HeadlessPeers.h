@@ -56,13 +56,12 @@ class HeadlessControlPeer final : public ControlPeer {
 
 class HeadlessFormPeer final : public FormPeer {
  public:
-  HeadlessFormPeer(const TFormDesign& design, FormEvents& events);
+  HeadlessFormPeer(const TWindowDesign& design, FormEvents& events);
   ~HeadlessFormPeer() override;
   HeadlessFormPeer(const HeadlessFormPeer&) = delete;
   HeadlessFormPeer& operator=(const HeadlessFormPeer&) = delete;
 
   std::string Caption() const override { return design_.Caption; }
-  const TFormDesign& Design() const { return design_; }
 
   // Shown by the run loop; the focus goes to the first control in tab order that takes it.
   void Show();
@@ -88,7 +87,7 @@ class HeadlessFormPeer final : public FormPeer {
   void Detach(HeadlessControlPeer& control);
   std::vector<HeadlessControlPeer*> TabOrder() const;
 
-  const TFormDesign& design_;
+  const TWindowDesign& design_;
   FormEvents& events_;
   std::vector<HeadlessControlPeer*> controls_;
   HeadlessControlPeer* focused_ = nullptr;

@@ -6,7 +6,8 @@ HeadlessPlatform::HeadlessPlatform(RegistryApi& registry) : registry_(registry) 
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(const TFormDesign& design, FormEvents& events) {
+std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(const TWindowDesign& design,
+                                                           FormEvents& events) {
   return std::make_unique<HeadlessFormPeer>(design, events);
 }
 

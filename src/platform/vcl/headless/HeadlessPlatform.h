@@ -24,7 +24,8 @@ class HeadlessPlatform final : public Platform {
   ~HeadlessPlatform() override;
 
   void SetTitle(const std::string& title) override { title_ = title; }
-  std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(const TWindowDesign& design,
+                                           FormEvents& events) override;
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
   // Shows the window, then lets the user of WhileRunning act; returns when it has.

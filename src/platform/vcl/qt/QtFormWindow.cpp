@@ -21,7 +21,7 @@ constexpr Qt::WindowFlags kWindowFlags =
 
 }  // namespace
 
-QtFormWindow::QtFormWindow(const TFormDesign& design, FormEvents& events)
+QtFormWindow::QtFormWindow(const TWindowDesign& design, FormEvents& events)
     : QWidget(nullptr, kWindowFlags), events_(events) {
   setWindowTitle(QString::fromUtf8(design.Caption));
   // The designed place is the window's own corner, frame included, as on Windows; the
@@ -77,7 +77,7 @@ void QtFormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-QtFormPeer::QtFormPeer(const TFormDesign& design, FormEvents& events)
+QtFormPeer::QtFormPeer(const TWindowDesign& design, FormEvents& events)
     : window_(std::make_unique<QtFormWindow>(design, events)) {}
 
 QtFormPeer::~QtFormPeer() = default;

@@ -15,7 +15,7 @@ class QCloseEvent;
 
 class QtFormWindow : public QWidget {
  public:
-  QtFormWindow(const TFormDesign& design, FormEvents& events);
+  QtFormWindow(const TWindowDesign& design, FormEvents& events);
 
   // The controls in their designed tab order; Qt skips the disabled ones and the
   // labels (which take no focus) by itself.
@@ -41,7 +41,7 @@ class QtFormWindow : public QWidget {
 
 class QtFormPeer : public FormPeer {
  public:
-  QtFormPeer(const TFormDesign& design, FormEvents& events);
+  QtFormPeer(const TWindowDesign& design, FormEvents& events);
   ~QtFormPeer() override;
 
   std::string Caption() const override;

@@ -126,7 +126,7 @@ bool QtPlatform::DisplayAvailable() {
 // caption in any case, there being no hidden application window to carry another text.
 void QtPlatform::SetTitle(const std::string&) {}
 
-std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TFormDesign& design,
+std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TWindowDesign& design,
                                                      FormEvents& events) {
   auto peer = std::make_unique<QtFormPeer>(design, events);
   if (mainWindow_.isNull()) {

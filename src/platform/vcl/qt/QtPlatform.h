@@ -26,7 +26,8 @@ class QtPlatform : public Platform {
   static bool DisplayAvailable();
 
   void SetTitle(const std::string& title) override;
-  std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(const TWindowDesign& design,
+                                           FormEvents& events) override;
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
   // Shows the window at its designed place, then runs the loop until it has closed.

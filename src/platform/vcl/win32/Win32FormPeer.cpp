@@ -19,7 +19,8 @@ constexpr int kFirstControlId = 100;
 
 }  // namespace
 
-Win32FormPeer::Win32FormPeer(const TFormDesign& design, HWND applicationWindow, FormEvents& events)
+Win32FormPeer::Win32FormPeer(const TWindowDesign& design, HWND applicationWindow,
+                             FormEvents& events)
     : events_(events), applicationWindow_(applicationWindow), nextControlId_(kFirstControlId) {
   // The design gives the client area; the frame around it is the system's.
   RECT frame{0, 0, design.ClientWidth, design.ClientHeight};

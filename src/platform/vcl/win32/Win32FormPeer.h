@@ -25,7 +25,7 @@ class Win32FormPeer final : public FormPeer, public Window {
   static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   static constexpr DWORD kExStyle = WS_EX_WINDOWEDGE;
 
-  Win32FormPeer(const TFormDesign& design, HWND applicationWindow, FormEvents& events);
+  Win32FormPeer(const TWindowDesign& design, HWND applicationWindow, FormEvents& events);
 
   std::string Caption() const override;
 

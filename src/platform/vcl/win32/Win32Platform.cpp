@@ -38,7 +38,7 @@ Win32Platform::~Win32Platform() = default;
 
 void Win32Platform::SetTitle(const std::string& title) { application_.SetTitle(Widen(title)); }
 
-std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TFormDesign& design,
+std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TWindowDesign& design,
                                                         FormEvents& events) {
   auto form = std::make_unique<Win32FormPeer>(design, application_.Handle(), events);
   // The first form made is the main form, as the application's CreateForm has it.

@@ -20,7 +20,8 @@ class Win32Platform : public Platform {
   ~Win32Platform() override;
 
   void SetTitle(const std::string& title) override;
-  std::unique_ptr<FormPeer> CreateFormPeer(const TFormDesign& design, FormEvents& events) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(const TWindowDesign& design,
+                                           FormEvents& events) override;
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
   void Run(FormPeer& mainForm) override;

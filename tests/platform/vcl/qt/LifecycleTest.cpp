@@ -21,25 +21,24 @@ namespace {
 // makes the real one fail.
 class CloseProbe : public TForm {
  public:
-  explicit CloseProbe(TComponent* Owner);
+  explicit CloseProbe(TApplication& Owner);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
 
+  TEdit* Edit10 = nullptr;
   int queries = 0;
   bool fail = false;
 };
 
-const TFormDesign kProbeDesign = {
-    "Zorbal v. 1.3",
-    192,
-    117,
-    565,
-    399,
-    {{"Edit10", nullptr, ComponentKind::Edit, 120, 16, 433, 21, "", {}, true, 0, nullptr}},
+const TFormDesign<CloseProbe> kProbeDesign = {
+    {"Zorbal v. 1.3", 192, 117, 565, 399},
+    {{COMPONENT(CloseProbe, Edit10), 120, 16, 433, 21, "", {}, true, 0, nullptr}},
     nullptr,
-    FormHandler(&CloseProbe::FormCloseQuery),
+    &CloseProbe::FormCloseQuery,
 };
 
-CloseProbe::CloseProbe(TComponent* Owner) : TForm(Owner, kProbeDesign) {}
+CloseProbe::CloseProbe(TApplication& Owner) : TForm(Owner, kProbeDesign) {
+  CreateComponents(*this, kProbeDesign);
+}
 
 void CloseProbe::FormCloseQuery(TObject*, bool&) {
   ++queries;

@@ -75,22 +75,22 @@ QString Text(const QWidget& widget) {
 // Windows whose controls are created in another order than their tab order, as a form
 // class may declare them. Qt left to itself would start in the first one created, or
 // follow the creation order.
-TFormDesign ShuffledDesign(std::vector<TComponentDesign> rows) {
-  return {"Tab order", 300, 200, 200, 100, std::move(rows)};
-}
+struct ShuffledDesign {
+  TWindowDesign window;
+  std::vector<TComponentDesign> rows;
+};
 
-const TComponentDesign kFirst = {"First", nullptr, ComponentKind::Edit, 8, 38, 100, 21, "", {}, true,
-                                 0,       nullptr};
-const TComponentDesign kSecond = {
-    "Second", nullptr, ComponentKind::Button, 120, 8, 60, 25, "OK", {}, true, 1, nullptr};
-const TComponentDesign kThird = {"Third", nullptr, ComponentKind::Edit, 8, 8, 100, 21, "", {}, true,
-                                 2,       nullptr};
-const TComponentDesign kCaption = {"Caption", nullptr, ComponentKind::Label, 8,  70, 50,
-                                   13,        "Caption", {},                   true, -1, nullptr};
+const TWindowDesign kShuffledWindow = {"Tab order", 300, 200, 200, 100};
+const TComponentDesign kFirst = {"First", ComponentKind::Edit, 8, 38, 100, 21, "", {}, true, 0};
+const TComponentDesign kSecond = {"Second", ComponentKind::Button, 120, 8, 60, 25, "OK", {}, true,
+                                  1};
+const TComponentDesign kThird = {"Third", ComponentKind::Edit, 8, 8, 100, 21, "", {}, true, 2};
+const TComponentDesign kCaption = {
+    "Caption", ComponentKind::Label, 8, 70, 50, 13, "Caption", {}, true, -1};
 
-const TFormDesign kShuffledDesigns[] = {
-    ShuffledDesign({kThird, kCaption, kFirst, kSecond}),
-    ShuffledDesign({kSecond, kCaption, kFirst, kThird}),
+const ShuffledDesign kShuffledDesigns[] = {
+    {kShuffledWindow, {kThird, kCaption, kFirst, kSecond}},
+    {kShuffledWindow, {kSecond, kCaption, kFirst, kThird}},
 };
 
 struct IgnoredEvents final : FormEvents, ControlEvents {
@@ -220,12 +220,12 @@ class WindowTest : public StartedWindowTest {
 
   void tabFollowsTheTabColumnNotTheCreationOrder() {
     QFETCH(int, design);
-    const TFormDesign& shuffled = kShuffledDesigns[design];
+    const ShuffledDesign& shuffled = kShuffledDesigns[design];
     IgnoredEvents events;
     QtPlatform& platform = started_->Platform();
-    std::unique_ptr<FormPeer> form = platform.CreateFormPeer(shuffled, events);
+    std::unique_ptr<FormPeer> form = platform.CreateFormPeer(shuffled.window, events);
     std::vector<std::unique_ptr<ControlPeer>> controls;
-    for (const TComponentDesign& row : shuffled.Components)
+    for (const TComponentDesign& row : shuffled.rows)
       controls.push_back(platform.CreateControlPeer(*form, row, events));
     platform.Show(*form);
     QVERIFY(QTest::qWaitForWindowActive(&dynamic_cast<QtFormPeer&>(*form).Window()));

@@ -26,26 +26,29 @@ std::wstring ClassOf(HWND hwnd) {
 }
 
 // The form as designed, in the client area's coordinates: written here, not taken from
-// the program's own table, so that a wrong place there is seen.
+// the program's own table, so that a wrong place there is seen. Read while Form1 exists.
 struct DesignedBox {
-  const char* name;
+  const TControl* control;
   int left, top, width, height;
 };
-const DesignedBox kDesign[] = {
-    {"Label1", 8, 16, 54, 13},      {"Edit10", 120, 16, 433, 21},
-    {"Label2", 8, 48, 22, 13},      {"Edit9", 120, 48, 433, 21},
-    {"Label3", 8, 80, 84, 13},      {"Edit8", 120, 80, 433, 21},
-    {"Label4", 8, 112, 50, 13},     {"Edit7", 120, 112, 433, 21},
-    {"Label5", 8, 144, 63, 13},     {"Edit6", 120, 144, 433, 21},
-    {"ComboBox7", 8, 176, 97, 21},  {"Edit1", 120, 176, 433, 21},
-    {"ComboBox8", 8, 208, 97, 21},  {"Edit2", 120, 208, 433, 21},
-    {"ComboBox10", 8, 240, 97, 21}, {"Edit3", 120, 240, 433, 21},
-    {"Label6", 8, 272, 30, 13},     {"Edit4", 120, 272, 433, 21},
-    {"Label7", 8, 304, 18, 13},     {"Edit5", 120, 304, 433, 21},
-    {"CheckBox1", 8, 336, 17, 17},  {"Label8", 40, 336, 42, 13},
-    {"Edit11", 120, 336, 433, 21},  {"Button3", 8, 368, 177, 25},
-    {"Button4", 192, 368, 177, 25}, {"Button5", 376, 368, 177, 25},
-};
+std::vector<DesignedBox> DesignedBoxes() {
+  const TForm1& form = *Form1;
+  return {
+      {form.Label1, 8, 16, 54, 13},      {form.Edit10, 120, 16, 433, 21},
+      {form.Label2, 8, 48, 22, 13},      {form.Edit9, 120, 48, 433, 21},
+      {form.Label3, 8, 80, 84, 13},      {form.Edit8, 120, 80, 433, 21},
+      {form.Label4, 8, 112, 50, 13},     {form.Edit7, 120, 112, 433, 21},
+      {form.Label5, 8, 144, 63, 13},     {form.Edit6, 120, 144, 433, 21},
+      {form.ComboBox7, 8, 176, 97, 21},  {form.Edit1, 120, 176, 433, 21},
+      {form.ComboBox8, 8, 208, 97, 21},  {form.Edit2, 120, 208, 433, 21},
+      {form.ComboBox10, 8, 240, 97, 21}, {form.Edit3, 120, 240, 433, 21},
+      {form.Label6, 8, 272, 30, 13},     {form.Edit4, 120, 272, 433, 21},
+      {form.Label7, 8, 304, 18, 13},     {form.Edit5, 120, 304, 433, 21},
+      {form.CheckBox1, 8, 336, 17, 17},  {form.Label8, 40, 336, 42, 13},
+      {form.Edit11, 120, 336, 433, 21},  {form.Button3, 8, 368, 177, 25},
+      {form.Button4, 192, 368, 177, 25}, {form.Button5, 376, 368, 177, 25},
+  };
+}
 
 class MainWindowTest : public testing::Test {
  protected:
@@ -147,13 +150,12 @@ TEST_F(MainWindowTest, ControlsSitWhereDesignedAndNoLabelIsClipped) {
         std::size_t controls = 0;
         for (const TComponentDesign& row : Form1Design.Components)
           if (row.Kind != ComponentKind::SaveDialog) ++controls;
-        EXPECT_EQ(controls, std::size(kDesign));
-        for (const DesignedBox& designed : kDesign) {
-          SCOPED_TRACE(designed.name);
-          const auto* control =
-              dynamic_cast<const TControl*>(Form1->FindComponent(designed.name));
-          ASSERT_NE(control, nullptr);
-          const HWND hwnd = WindowOf(control);
+        const std::vector<DesignedBox> designedBoxes = DesignedBoxes();
+        EXPECT_EQ(controls, designedBoxes.size());
+        for (const DesignedBox& designed : designedBoxes) {
+          ASSERT_NE(designed.control, nullptr);
+          SCOPED_TRACE(designed.control->Name());
+          const HWND hwnd = WindowOf(designed.control);
           RECT box{};
           GetWindowRect(hwnd, &box);
           MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
@@ -257,9 +259,8 @@ std::vector<std::wstring> TabWalkFromEdit10() {
   for (HWND at = GetNextDlgTabItem(main, first, FALSE); at && at != first && names.size() < 40;
        at = GetNextDlgTabItem(main, at, FALSE)) {
     std::wstring name = L"?";
-    for (int i = 0; i < Form1->ComponentCount(); ++i) {
-      const auto* control = dynamic_cast<const TControl*>(Form1->Components(i));
-      if (control && WindowOf(control) == at) name = Widen(control->Name());
+    for (const DesignedBox& designed : DesignedBoxes()) {
+      if (WindowOf(designed.control) == at) name = Widen(designed.control->Name());
     }
     names.push_back(name);
   }
