@@ -36,13 +36,11 @@ void RemoveLeftFolders(const BrowserUser& browser);
 // Writes `bytes` to a new file that the browser may read; 0 or the Windows error code.
 int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser& browser);
 
-// A file the browser left, read without following a link and without blocking on
-// whatever else it may be (a FIFO would block an open for good).
-struct Left {
-  enum class Kind { Missing, NotAFile, File } kind = Kind::Missing;
-  std::string bytes;  // at most `limit` of them
-};
-Left ReadLeft(const std::string& path, std::size_t limit);
+// A file the browser left, opened for reading without following a link and without
+// blocking on whatever else it may be (a FIFO would block an open for good): its handle
+// when it is a file of one name, else none, and `kind` says which.
+enum class LeftKind { Missing, NotAFile, File };
+file_api::FileHandle OpenLeft(const std::string& path, LeftKind& kind);
 
 // Whether the file system of `folder` has run out of room (a little is kept back).
 bool DiskFull(const std::string& folder);

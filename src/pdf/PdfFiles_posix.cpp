@@ -145,26 +145,22 @@ int WriteNew(const std::string& path, const std::string& bytes, const BrowserUse
   return HandOver(path, browser) ? 0 : file_api::WindowsCodeOf(errno);
 }
 
-Left ReadLeft(const std::string& path, std::size_t limit) {
-  Left left;
-  const file_api::FileHandle file(
+file_api::FileHandle OpenLeft(const std::string& path, LeftKind& kind) {
+  file_api::FileHandle file(
       file_api::OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   if (!file) {
-    left.kind = errno == ENOENT ? Left::Kind::Missing : Left::Kind::NotAFile;
-    return left;
+    kind = errno == ENOENT ? LeftKind::Missing : LeftKind::NotAFile;
+    return file;
   }
   struct stat info {};
   // One name only: a hard link to a file of someone else's is not the browser's output.
   if (::fstat(static_cast<int>(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
       info.st_nlink != 1) {
-    left.kind = Left::Kind::NotAFile;
-    return left;
+    kind = LeftKind::NotAFile;
+    return {};
   }
-  left.kind = Left::Kind::File;
-  // A failure part-way leaves what came before it: the caller reads what it can.
-  (void)file_api::ReadToEnd(file.get(), limit, left.bytes);
-  if (left.bytes.size() > limit) left.bytes.resize(limit);
-  return left;
+  kind = LeftKind::File;
+  return file;
 }
 
 bool DiskFull(const std::string& folder) {

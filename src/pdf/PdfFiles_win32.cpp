@@ -99,32 +99,27 @@ int WriteNew(const std::string& path, const std::string& bytes, const BrowserUse
   return file_api::Write(file.get(), bytes.data(), bytes.size());
 }
 
-Left ReadLeft(const std::string& path, std::size_t limit) {
-  Left left;
+file_api::FileHandle OpenLeft(const std::string& path, LeftKind& kind) {
   // Not through a link or junction; a pipe or device is no file of the browser's.
-  const file_api::FileHandle file =
+  file_api::FileHandle file =
       Held(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) {
     const DWORD error = GetLastError();
-    left.kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                    ? Left::Kind::Missing
-                    : Left::Kind::NotAFile;
-    return left;
+    kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? LeftKind::Missing
+                                                                          : LeftKind::NotAFile;
+    return file;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(Native(file)) != FILE_TYPE_DISK ||
       !GetFileInformationByHandle(Native(file), &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
       info.nNumberOfLinks != 1) {
-    left.kind = Left::Kind::NotAFile;
-    return left;
+    kind = LeftKind::NotAFile;
+    return {};
   }
-  left.kind = Left::Kind::File;
-  // A failure part-way leaves what came before it: the caller reads what it can.
-  (void)file_api::ReadToEnd(file.get(), limit, left.bytes);
-  if (left.bytes.size() > limit) left.bytes.resize(limit);
-  return left;
+  kind = LeftKind::File;
+  return file;
 }
 
 bool DiskFull(const std::string& folder) {

@@ -105,6 +105,22 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
   };
 }
 
+// What the browser left at `path`: at most `limit` bytes of it. A read that fails
+// part-way leaves what came before it, which the caller reads as it can.
+struct Left {
+  pdf_files::LeftKind kind = pdf_files::LeftKind::Missing;
+  std::string bytes;
+};
+
+Left ReadLeft(const std::string& path, std::size_t limit) {
+  Left left;
+  if (const file_api::FileHandle file = pdf_files::OpenLeft(path, left.kind)) {
+    (void)file_api::ReadToEnd(file.get(), limit, left.bytes);
+    if (left.bytes.size() > limit) left.bytes.resize(limit);
+  }
+  return left;
+}
+
 }  // namespace
 
 bool IsPdfName(std::string_view name) { return HasExtension(name, ".pdf"); }
@@ -126,7 +142,7 @@ std::string PdfOf(std::string_view document, const PdfOptions& options) {
   const std::string log = folder.File("browser.log");
   if (const int code = pdf_files::WriteNew(page, WithPrintSheet(Sealed(document)), user))
     RaiseInOutError(code);
-  const auto said = [&log] { return FirstSayingLine(pdf_files::ReadLeft(log, kOutputRead).bytes); };
+  const auto said = [&log] { return FirstSayingLine(ReadLeft(log, kOutputRead).bytes); };
 
   ProcessOptions run;
   run.outputFile = log;
@@ -153,8 +169,8 @@ std::string PdfOf(std::string_view document, const PdfOptions& options) {
     case ProcessResult::Ending::LeftRunning:
       break;
   }
-  const pdf_files::Left pdf = pdf_files::ReadLeft(output, kLargestPdf);
-  if (pdf.kind == pdf_files::Left::Kind::NotAFile) throw EPdfError(pdf_messages::NotAFile());
+  const Left pdf = ReadLeft(output, kLargestPdf);
+  if (pdf.kind == pdf_files::LeftKind::NotAFile) throw EPdfError(pdf_messages::NotAFile());
   if (!IsWholePdf(pdf.bytes)) {
     // A browser that runs out of room still ends well, with the PDF cut short or none.
     if (pdf_files::DiskFull(folder.Path())) RaiseInOutError(kErrorDiskFull);
