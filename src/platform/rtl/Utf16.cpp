@@ -28,6 +28,12 @@ void EncodeUtf16(char32_t code, Put put) {
 template <typename Put>
 bool FromUtf8(std::string_view text, IllFormed mode, Put put) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // ASCII, most of the text the program converts, is one unit as it stands.
+    if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
+      put(static_cast<char16_t>(byte));
+      ++pos;
+      continue;
+    }
     bool wellFormed = true;
     const char32_t code = utf8::Next(text, pos, wellFormed);
     if (!wellFormed && mode == IllFormed::Fail) return false;

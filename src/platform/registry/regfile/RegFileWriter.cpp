@@ -93,29 +93,6 @@ void AppendKeys(std::string& out, const HiveKey& key, KeyPath& path) {
   }
 }
 
-// The text in UTF-16LE after its mark. ASCII, nearly all of a .reg file, goes across
-// byte by byte; each run of other characters through the converter (no UTF-8 sequence
-// holds an ASCII byte, so the runs split none). The text is well-formed throughout:
-// names are kept so, and a string that is not goes out as hex bytes.
-std::string InFileEncoding(std::string_view text) {
-  std::string out(kUtf16ByteOrderMark);
-  out.reserve(out.size() + 2 * text.size());
-  std::string units;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      out += text[pos++];
-      out += '\0';
-      continue;
-    }
-    std::size_t end = pos;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
-    Utf8ToUtf16Le(text.substr(pos, end - pos), units, IllFormed::Replace);
-    out += units;
-    pos = end;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string FormatRegFile(const HiveKey& hive) {
@@ -124,5 +101,9 @@ std::string FormatRegFile(const HiveKey& hive) {
   KeyPath path;
   AppendKeys(text, hive, path);
   text += kLineEnd;
-  return InFileEncoding(text);
+  // The text is well-formed throughout: names are kept so, and a string that is not
+  // goes out as hex bytes.
+  std::string units;
+  Utf8ToUtf16Le(text, units, IllFormed::Replace);
+  return std::string(kUtf16ByteOrderMark) + units;
 }
