@@ -213,6 +213,22 @@ std::string DocumentOf(const TTitlePageFields& fields) {
   return std::string(document.Bytes());
 }
 
+// A binary file (`what`, of names ending in `extension`) is never poured onto a terminal.
+void RefuseTerminal(const std::string& what, const std::string& extension) {
+  if (render::IsTerminal(stdout)) {
+    throw Stop{kBadInput, "standard output is a terminal: " + what + " goes to a file (-o NAME" +
+                              extension + ", or > NAME" + extension + ")"};
+  }
+}
+
+// A whole file's bytes on standard output.
+void PutOnStandardOutput(const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    StandardOutputFailed();
+  }
+}
+
 // The page's print-ready PDF at `target`.
 void WritePdfFile(const TTitlePageFields& fields, const std::string& target) {
   try {
@@ -225,35 +241,21 @@ void WritePdfFile(const TTitlePageFields& fields, const std::string& target) {
 // The PDF on standard output: the browser writes only to a file, so it is made in a
 // private folder of our own by the PDF writer, checked there as every PDF is, then copied.
 void WritePdfToStandardOutput(const TTitlePageFields& fields) {
-  if (render::IsTerminal(stdout)) {
-    throw Stop{kBadInput,
-               "standard output is a terminal: a PDF goes to a file (-o NAME.pdf, or > NAME.pdf)"};
-  }
+  RefuseTerminal("a PDF", ".pdf");
   std::string bytes;
   try {
     bytes = PdfOf(DocumentOf(fields));
   } catch (const Exception& e) {
     throw Stop{kOutputFailed, "standard output: " + e.Message()};
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    StandardOutputFailed();
-  }
+  PutOnStandardOutput(bytes);
 }
 
 // The Word document of `pages` at `target` ("-": standard output, not a terminal).
 void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string& target) {
   if (target == "-") {
-    if (render::IsTerminal(stdout)) {
-      throw Stop{kBadInput,
-                 "standard output is a terminal: a Word document goes to a file "
-                 "(-o NAME.docx, or > NAME.docx)"};
-    }
-    const std::string bytes = DocxBytes(pages, std::chrono::system_clock::now());
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0) {
-      StandardOutputFailed();
-    }
+    RefuseTerminal("a Word document", ".docx");
+    PutOnStandardOutput(DocxBytes(pages, std::chrono::system_clock::now()));
     return;
   }
   try {
