@@ -37,14 +37,10 @@ class FileReplacement {
   // written (read-only) is refused, here and again at Commit.
   bool Begin(const std::string& target, Permissions permissions = Permissions::OwnerOnly);
 
-  // The temporary file, for another program to write by its path (after
-  // ReleaseHandle). Empty before Begin.
+  // The temporary file. Empty before Begin.
   const std::string& TemporaryPath() const { return temporary_; }
-  // Appends to the temporary file through our own handle.
+  // Appends to the temporary file.
   bool Write(std::string_view bytes);
-  // Closes our handle, so that another program may write (or recreate) the temporary
-  // file; Commit then opens it again to flush what that program wrote.
-  void ReleaseHandle();
 
   // Flushes the temporary file to disk and renames it over the target; on POSIX the
   // folder is flushed too, so that the rename itself survives a power cut. False when
@@ -70,7 +66,6 @@ class FileReplacement {
 
  private:
   bool Fail(const std::string& path, int code);
-  void CloseHandle();
 
   std::string target_;     // the file renamed onto: a link's target, resolved
   std::string temporary_;  // "" when there is none (not begun, committed or removed)

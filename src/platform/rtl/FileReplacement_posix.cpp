@@ -85,21 +85,17 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 FileReplacement::~FileReplacement() {
-  CloseHandle();
+  handle_.reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 bool FileReplacement::Fail(const std::string& path, int code) {
   errorCode_ = code;
   errorText_ = path + ": " + SystemReason(code);
-  CloseHandle();
+  handle_.reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
   return false;
-}
-
-void FileReplacement::CloseHandle() {
-  handle_.reset();
 }
 
 bool FileReplacement::HeldOpen(const std::string&) { return false; }
@@ -132,20 +128,8 @@ bool FileReplacement::Write(std::string_view bytes) {
   return WriteAll(static_cast<int>(handle_.get()), bytes) || Fail(target_, errno);
 }
 
-void FileReplacement::ReleaseHandle() { CloseHandle(); }
-
 bool FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, EBADF);
-  if (!handle_) {
-    // What the other program left there must be a file of its own: not a link, and
-    // not a FIFO that would hold this open.
-    const int fd = OpenRetrying(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return Fail(target_, errno);
-    handle_.reset(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return Fail(target_, errno);
-    if (!S_ISREG(info.st_mode)) return Fail(target_, EINVAL);
-  }
   if (::fsync(static_cast<int>(handle_.get())) != 0) return Fail(target_, errno);
   const int closed = ::close(static_cast<int>(handle_.release()));
   if (closed != 0 && errno != EINTR) return Fail(target_, errno);

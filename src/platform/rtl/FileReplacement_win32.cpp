@@ -57,21 +57,17 @@ std::string TemporaryName(const std::string& target, const std::string& suffix) 
 }  // namespace
 
 FileReplacement::~FileReplacement() {
-  CloseHandle();
+  handle_.reset();
   if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
 }
 
 bool FileReplacement::Fail(const std::string& path, int code) {
   errorCode_ = code;
   errorText_ = path + ": " + SystemReason(code);
-  CloseHandle();
+  handle_.reset();
   if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
   temporary_.clear();
   return false;
-}
-
-void FileReplacement::CloseHandle() {
-  handle_.reset();
 }
 
 bool FileReplacement::HeldOpen(const std::string& target) {
@@ -128,21 +124,12 @@ bool FileReplacement::Write(std::string_view bytes) {
   return true;
 }
 
-void FileReplacement::ReleaseHandle() { CloseHandle(); }
-
 bool FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, ERROR_INVALID_HANDLE);
-  if (!handle_) {
-    const HANDLE file = ::CreateFileW(Widen(temporary_).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Fail(target_, static_cast<int>(::GetLastError()));
-    handle_.reset(reinterpret_cast<std::intptr_t>(file));
-  }
   if (!::FlushFileBuffers(ToHandle(handle_.get()))) {
     return Fail(target_, static_cast<int>(::GetLastError()));
   }
-  CloseHandle();
+  handle_.reset();
   if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
   if (!::MoveFileExW(Widen(temporary_).c_str(), Widen(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

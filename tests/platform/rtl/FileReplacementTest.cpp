@@ -57,18 +57,6 @@ TEST_F(FileReplacementTest, AReplacementNotCommittedLeavesTheTargetAndRemovesIts
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
 
-TEST_F(FileReplacementTest, AnotherProgramMayWriteTheTemporaryByItsPath) {
-  FileReplacement replacement;
-  ASSERT_TRUE(replacement.Begin(target_));
-  replacement.ReleaseHandle();
-  // As a browser writes its output: created afresh over the empty temporary.
-  fs::remove(PathOf(replacement.TemporaryPath()));
-  WriteBytes(PathOf(replacement.TemporaryPath()), "%PDF-1.4 written elsewhere");
-  ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
-  EXPECT_EQ(ReadBytes(PathOf(target_)), "%PDF-1.4 written elsewhere");
-  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
-}
-
 TEST_F(FileReplacementTest, TwoAtOnceTakeNamesOfTheirOwnAndNothingInTheWayStopsThem) {
   // What a fixed temporary name would have met: a folder, a file.
   fs::create_directory(PathOf(target_ + ".tmp"));
