@@ -5,7 +5,6 @@
 #include "pdf/PdfWriter.h"
 
 #include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/Process.h"
+#include "platform/rtl/SameFile.h"
 #include "platform/rtl/WindowsErrors.h"
 
 namespace {
@@ -193,10 +193,9 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
       RaiseInOutError(trial.WindowsCode());
   }
   const std::string pdf = PdfOf(document, options);
-  FileReplacement replacement;
-  if (!replacement.Begin(target, FileReplacement::Permissions::UserDefault) ||
-      !replacement.Write(pdf) || !replacement.Commit())
-    RaiseInOutError(replacement.WindowsCode());
+  if (const int code =
+          FileReplacement::ReplaceWith(target, pdf, FileReplacement::Permissions::UserDefault))
+    RaiseInOutError(code);
 }
 
 void WritePdfOfFile(const std::string& source, const std::string& target,
@@ -204,8 +203,6 @@ void WritePdfOfFile(const std::string& source, const std::string& target,
   const std::string document = ReadWhole(source);
   // The PDF would replace the very document it is made of. The HTML save refuses this
   // with a sharing violation, since the file is open for reading; so does this one.
-  std::error_code error;
-  if (std::filesystem::equivalent(PathOf(source), PathOf(target), error))
-    RaiseInOutError(kErrorSharingViolation);
+  if (SameFile(source, target)) RaiseInOutError(kErrorSharingViolation);
   WritePdf(document, target, options);
 }

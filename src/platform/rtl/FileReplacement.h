@@ -59,6 +59,11 @@ class FileReplacement {
   // Windows; on POSIX the code the same failure gives there (a missing folder is 3).
   int WindowsCode() const;
 
+  // The whole of `bytes` in place of `target` in one step (Begin, Write, Commit); 0, or
+  // the failure as WindowsCode gives it.
+  static int ReplaceWith(const std::string& target, std::string_view bytes,
+                         Permissions permissions);
+
   // Removes the temporaries that replacements of `target` which never ended (a killed
   // run) left beside it. Only for a caller that knows no replacement of that target is
   // under way, such as one holding the target's own lock.
