@@ -34,14 +34,20 @@ std::wstring TemporaryBase() {
   return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(base, length);
 }
 
+// The private folder cannot be made in the temporary folder `base` (empty when the
+// system named none), for the reason `error`.
+[[noreturn]] void NoPrivateFolder(const std::wstring& base, DWORD error) {
+  throw EPdfError(pdf_messages::NoTemporaryFolder(base.empty() ? "%TEMP%" : Narrow(base),
+                                                  SystemReason(static_cast<int>(error))));
+}
+
 }  // namespace
 
 BrowserUser BrowserUserFor() { return {}; }
 
 std::string MakePrivateFolder(const BrowserUser&, file_api::FileHandle& hold) {
   const std::wstring base = TemporaryBase();
-  if (base.empty())
-    throw EPdfError(pdf_messages::NoTemporaryFolder("%TEMP%", SystemReason(GetLastError())));
+  if (base.empty()) NoPrivateFolder(base, GetLastError());
   // The folder inherits the user's temporary folder's rights, which are the user's own.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -54,16 +60,14 @@ std::string MakePrivateFolder(const BrowserUser&, file_api::FileHandle& hold) {
       if (!held || !CreateDirectoryW((folder + L"\\tmp").c_str(), nullptr)) {
         const DWORD failure = !held ? error : GetLastError();
         RemoveFolder(Narrow(folder), std::move(held));
-        throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), SystemReason(failure)));
+        NoPrivateFolder(base, failure);
       }
       hold = std::move(held);
       return Narrow(folder);
     }
-    if (GetLastError() != ERROR_ALREADY_EXISTS)
-      throw EPdfError(pdf_messages::NoTemporaryFolder(Narrow(base), SystemReason(GetLastError())));
+    if (GetLastError() != ERROR_ALREADY_EXISTS) NoPrivateFolder(base, GetLastError());
   }
-  throw EPdfError(
-      pdf_messages::NoTemporaryFolder(Narrow(base), SystemReason(ERROR_ALREADY_EXISTS)));
+  NoPrivateFolder(base, ERROR_ALREADY_EXISTS);
 }
 
 void RemoveFolder(const std::string& path, file_api::FileHandle hold) {
