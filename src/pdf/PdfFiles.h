@@ -1,52 +1,68 @@
 #pragma once
-// Internal: the few file-system steps of the PDF writer that differ by platform. The
-// target itself is replaced by the shared primitive (platform/rtl/FileReplacement.h).
-// Bodies: PdfFiles_posix.cpp, PdfFiles_win32.cpp.
+// Internal: where the PDF's browser runs and as whom, the part of the PDF writer that
+// differs by platform. Bodies: PdfFiles_posix.cpp, PdfFiles_win32.cpp.
+//
+// The browser is given a folder of its own for its profile, its settings and its
+// temporary files, inside a private folder of ours; nothing of the page is written there,
+// and nothing it writes is read. Run by root, the browser runs under a user id of its own
+// (POSIX), and root never opens, changes or follows a path inside the browser's folder:
+// what is left there is removed by a child that has taken the browser's id, and root
+// removes only the emptied folders, through descriptors it opened before it handed them over.
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/rtl/FileApi.h"
-
 namespace pdf_files {
 
-// Who the browser runs as. Root never runs it unsandboxed, and Chromium will not start
-// its sandbox as root: it runs as the system's unprivileged user instead (POSIX), in a
-// private folder that user owns. -1: as ourselves.
-struct BrowserUser {
-  long long user = -1;
-  long long group = -1;
-  bool missing = false;  // root, but no such user on the system
+// Who the browser runs as: -1, as ourselves. As root (POSIX), an id of a range of our own
+// that no account names and no process uses, reserved for the run while this lives.
+class BrowserUser {
+ public:
+  // As root: throws EPdfError (NoBrowserUser) when no id of the range is free.
+  BrowserUser();
+  ~BrowserUser();
+  BrowserUser(const BrowserUser&) = delete;
+  BrowserUser& operator=(const BrowserUser&) = delete;
+
+  long long User() const { return user_; }
+  long long Group() const { return group_; }
+
+ private:
+  long long user_ = -1;
+  long long group_ = -1;
+  int lock_ = -1;
 };
-BrowserUser BrowserUserFor();
 
-// A new folder under the system's temporary folder that only this user (and the
-// browser's user) can enter, with an empty "tmp" folder inside for the browser's own
-// temporary files. It is held while `hold` lives, so that another run's
-// RemoveLeftFolders leaves it alone. Throws EPdfError naming the temporary folder and
-// the reason when it cannot be made.
-std::string MakePrivateFolder(const BrowserUser& browser, file_api::FileHandle& hold);
-// Removes the folder and everything in it and lets go of it; failures are ignored.
-void RemoveFolder(const std::string& path, file_api::FileHandle hold);
-// Removes the private folders that runs which were killed left behind: the ones of this
-// user that nobody holds any more.
-void RemoveLeftFolders(const BrowserUser& browser);
+// A private folder of ours in the system's temporary folder, with the browser's own folder
+// inside, which the browser's user owns. Removed with everything in it when this goes;
+// one that a killed run left goes at the next run. Throws EPdfError naming the temporary
+// folder and the reason when it cannot be made.
+class BrowserFolder {
+ public:
+  explicit BrowserFolder(const BrowserUser& browser);
+  ~BrowserFolder();
+  BrowserFolder(const BrowserFolder&) = delete;
+  BrowserFolder& operator=(const BrowserFolder&) = delete;
 
-// Writes `bytes` to a new file that the browser may read; 0 or the Windows error code.
-int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser& browser);
+  // The browser's own folder: its profile and temporary files go below it.
+  const std::string& Own() const { return own_; }
+  // What the browser's environment needs so that nothing of it lands in the user's own
+  // folders, only below its own folder: its settings, caches and temporary files.
+  std::vector<std::string> Environment() const;
 
-// A file the browser left, opened for reading without following a link and without
-// blocking on whatever else it may be (a FIFO would block an open for good): its handle
-// when it is a file of one name, else none, and `kind` says which.
-enum class LeftKind { Missing, NotAFile, File };
-file_api::FileHandle OpenLeft(const std::string& path, LeftKind& kind);
+  struct Parts;
 
-// Whether the file system of `folder` has run out of room (a little is kept back).
-bool DiskFull(const std::string& folder);
+ private:
+  void Remove();
 
-// What the browser's environment needs so that nothing of it lands in the user's own
-// folders, only below `folder`: its settings, caches and temporary files.
-std::vector<std::string> BrowserEnvironment(const std::string& folder, const BrowserUser& browser);
+  const BrowserUser& browser_;
+  std::unique_ptr<Parts> parts_;
+  std::string own_;
+};
+
+// Removes the private folders that runs which were killed left behind: the ones of ours
+// that nobody holds any more.
+void RemoveLeftFolders();
 
 }  // namespace pdf_files

@@ -18,15 +18,13 @@ namespace pdf_files {
 namespace {
 
 constexpr const wchar_t kFolderPrefix[] = L"zorbal-pdf-";
-// Held open without sharing while the export runs, made once the folder is: a folder
-// whose held file can be deleted is nobody's any more.
+// Made once the folder is, and held while the export runs.
 constexpr const wchar_t kHeld[] = L"\\held";
 
 // A kernel32 handle as the file calls hold it, closed when it goes.
 file_api::FileHandle Held(HANDLE handle) {
   return file_api::FileHandle(reinterpret_cast<file_api::NativeHandle>(handle));
 }
-HANDLE Native(const file_api::FileHandle& file) { return reinterpret_cast<HANDLE>(file.get()); }
 
 std::wstring TemporaryBase() {
   wchar_t base[MAX_PATH + 1] = {};
@@ -43,42 +41,63 @@ std::wstring TemporaryBase() {
 
 }  // namespace
 
-BrowserUser BrowserUserFor() { return {}; }
+BrowserUser::BrowserUser() = default;
+BrowserUser::~BrowserUser() = default;
 
-std::string MakePrivateFolder(const BrowserUser&, file_api::FileHandle& hold) {
+struct BrowserFolder::Parts {
+  std::wstring folder;
+  // Open without sharing while the export runs: a folder whose held file can be deleted is
+  // nobody's any more.
+  file_api::FileHandle held;
+};
+
+BrowserFolder::BrowserFolder(const BrowserUser& browser)
+    : browser_(browser), parts_(std::make_unique<Parts>()) {
   const std::wstring base = TemporaryBase();
   if (base.empty()) NoPrivateFolder(base, GetLastError());
   // The folder inherits the user's temporary folder's rights, which are the user's own.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring folder = base + kFolderPrefix + std::to_wstring(random());
-    if (CreateDirectoryW(folder.c_str(), nullptr)) {
-      file_api::FileHandle held =
-          Held(CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-      const DWORD error = GetLastError();
-      if (!held || !CreateDirectoryW((folder + L"\\tmp").c_str(), nullptr)) {
-        const DWORD failure = !held ? error : GetLastError();
-        RemoveFolder(Narrow(folder), std::move(held));
-        NoPrivateFolder(base, failure);
-      }
-      hold = std::move(held);
-      return Narrow(folder);
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+      if (GetLastError() != ERROR_ALREADY_EXISTS) NoPrivateFolder(base, GetLastError());
+      continue;
     }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) NoPrivateFolder(base, GetLastError());
+    parts_->folder = folder;
+    parts_->held = Held(CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = GetLastError();
+    const std::wstring own = folder + L"\\browser";
+    if (!parts_->held || !CreateDirectoryW(own.c_str(), nullptr) ||
+        !CreateDirectoryW((own + L"\\tmp").c_str(), nullptr)) {
+      const DWORD failure = !parts_->held ? error : GetLastError();
+      Remove();
+      NoPrivateFolder(base, failure);
+    }
+    own_ = Narrow(own);
+    return;
   }
   NoPrivateFolder(base, ERROR_ALREADY_EXISTS);
 }
 
-void RemoveFolder(const std::string& path, file_api::FileHandle hold) {
+BrowserFolder::~BrowserFolder() { Remove(); }
+
+void BrowserFolder::Remove() {
+  if (!parts_) return;
   // Let go first: the held file cannot be deleted while it is open.
-  hold.reset();
-  const std::u8string text(path.begin(), path.end());
+  parts_->held.reset();
   std::error_code error;
-  std::filesystem::remove_all(std::filesystem::path(text), error);
+  if (!parts_->folder.empty()) std::filesystem::remove_all(std::filesystem::path(parts_->folder), error);
+  parts_.reset();
 }
 
-void RemoveLeftFolders(const BrowserUser&) {
+// A Windows browser keeps everything in its profile, and its own temporary files in
+// the folder TMP and TEMP name.
+std::vector<std::string> BrowserFolder::Environment() const {
+  return {"TMP=" + own_ + "\\tmp", "TEMP=" + own_ + "\\tmp"};
+}
+
+void RemoveLeftFolders() {
   const std::wstring base = TemporaryBase();
   if (base.empty()) return;
   WIN32_FIND_DATAW found{};
@@ -91,51 +110,11 @@ void RemoveLeftFolders(const BrowserUser&) {
     const std::wstring folder = base + found.cFileName;
     // A folder still being made has no held file yet; a running export's cannot be
     // deleted.
-    if (DeleteFileW((folder + kHeld).c_str())) RemoveFolder(Narrow(folder), {});
+    std::error_code error;
+    if (DeleteFileW((folder + kHeld).c_str()))
+      std::filesystem::remove_all(std::filesystem::path(folder), error);
   } while (FindNextFileW(search, &found));
   FindClose(search);
-}
-
-int WriteNew(const std::string& path, const std::string& bytes, const BrowserUser&) {
-  file_api::NativeHandle handle = file_api::kNoHandle;
-  if (const int code = file_api::Open(path, file_api::Access::Write, handle)) return code;
-  const file_api::FileHandle file(handle);
-  return file_api::Write(file.get(), bytes.data(), bytes.size());
-}
-
-file_api::FileHandle OpenLeft(const std::string& path, LeftKind& kind) {
-  // Not through a link or junction; a pipe or device is no file of the browser's.
-  file_api::FileHandle file =
-      Held(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? LeftKind::Missing
-                                                                          : LeftKind::NotAFile;
-    return file;
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(Native(file)) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(Native(file), &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-      info.nNumberOfLinks != 1) {
-    kind = LeftKind::NotAFile;
-    return {};
-  }
-  kind = LeftKind::File;
-  return file;
-}
-
-bool DiskFull(const std::string& folder) {
-  ULARGE_INTEGER available{};
-  if (!GetDiskFreeSpaceExW(Widen(folder).c_str(), &available, nullptr, nullptr)) return false;
-  return available.QuadPart < 1024 * 1024;
-}
-
-// A Windows browser keeps everything in its profile, and its own temporary files in
-// the folder TMP and TEMP name.
-std::vector<std::string> BrowserEnvironment(const std::string& folder, const BrowserUser&) {
-  return {"TMP=" + folder + "\\tmp", "TEMP=" + folder + "\\tmp"};
 }
 
 }  // namespace pdf_files

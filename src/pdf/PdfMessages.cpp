@@ -52,18 +52,20 @@ std::string Incomplete(const std::string& said) {
   return "Браузер записал неполный PDF, файл не сохранён." + Said(said);
 }
 
-std::string NotAFile() {
-  return "Браузер оставил вместо PDF не файл (ссылку, канал или папку), файл не сохранён";
-}
-
 std::string NoTemporaryFolder(const std::string& folder, const std::string& reason) {
   return "Во временной папке «" + Shown(folder) + "» не удалось создать рабочую папку для PDF (" +
          Shown(reason) + ")";
 }
 
 std::string NoBrowserUser() {
-  return "Программа запущена от имени root, а браузер от root без защиты не запускается: в "
-         "системе нет пользователя nobody, от имени которого он работает";
+  return "Программа запущена от имени root, а браузер от root без защиты не запускается: не "
+         "нашлось свободного идентификатора пользователя, от имени которого он работает";
+}
+
+std::string Refused(const std::string& said) { return "Браузер не смог создать PDF." + Said(said); }
+
+std::string NotThePage() {
+  return "Браузер не смог создать PDF: страница ушла со своего адреса";
 }
 
 std::string Cancelled() { return "Сохранение в PDF отменено"; }

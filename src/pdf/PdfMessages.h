@@ -20,13 +20,15 @@ std::string NothingWritten(const std::string& said);
 std::string TimedOut(std::chrono::milliseconds limit);
 // It left a PDF that stops part-way (no trailer): not the disk, as far as we can tell.
 std::string Incomplete(const std::string& said);
-// What it left at its output is not a file of its own (a link, a FIFO, a folder).
-std::string NotAFile();
 // The system's temporary folder `folder` cannot take the private folder; `reason` is the
 // system's.
 std::string NoTemporaryFolder(const std::string& folder, const std::string& reason);
-// Run as root with no unprivileged user to run the browser as.
+// Run as root with no user id free to run the browser under.
 std::string NoBrowserUser();
+// The browser refused a step of the print; `said` is its reason.
+std::string Refused(const std::string& said);
+// The page was not, when it was to be printed, the one the browser was given.
+std::string NotThePage();
 // The user cancelled the save.
 std::string Cancelled();
 // Any outside text as a message shows it: control characters escaped ("\u001B"), so

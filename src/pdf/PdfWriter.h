@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class PdfPrinter;
+
 struct PdfOptions {
   // The browser to run; none: the first one found (FindBrowser, SystemBrowserPlaces).
   std::optional<std::string> browser;
@@ -16,14 +18,17 @@ struct PdfOptions {
   // Asked every few milliseconds while the browser runs, on the calling thread; true
   // ends the browser and the save fails with EPdfCancelled. None: it runs to its end.
   std::function<bool()> cancelled;
+  // The browser to print with, kept for a batch of pages (PdfPrinter.h). None: one of its
+  // own, for this call only.
+  PdfPrinter* printer = nullptr;
 };
 
 // Whether a file name asks for a PDF: it ends in ".pdf", in any case.
 bool IsPdfName(std::string_view name);
 
-// The PDF of the document `document` (its bytes, as the working file holds them), made
-// in a private folder and checked whole there; for a caller that sends it elsewhere
-// than a file of its own. Failures: as WritePdf's, the target's aside.
+// The PDF of the document `document` (its bytes, as the working file holds them), checked
+// whole; for a caller that sends it elsewhere than a file of its own. Failures: as
+// WritePdf's, the target's aside.
 std::string PdfOf(std::string_view document, const PdfOptions& options = {});
 
 // Writes the PDF of the document `document` (its bytes, as the working file holds them)
@@ -32,9 +37,9 @@ std::string PdfOf(std::string_view document, const PdfOptions& options = {});
 // time, no whole PDF; EPdfCancelled when asked to stop), EInOutError (the target's
 // folder or the target itself, a full disk).
 //
-// The browser sees the page and nothing else (SealedPage.h): no script, no other file,
-// no network; it runs sandboxed, as root too (then as the system's unprivileged user),
-// and ends when the caller ends.
+// The browser sees the page and nothing else (PdfPrinter.h): no script, no other file,
+// no network; it runs sandboxed, as root too (then under a user id of its own), and
+// ends when the caller ends.
 void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options = {});
 
 // The same for the document in the file `source` as it is on disk; a source that cannot

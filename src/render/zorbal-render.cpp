@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "docx/DocxWriter.h"
+#include "pdf/PdfPrinter.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Cp1251.h"
@@ -229,22 +230,28 @@ void PutOnStandardOutput(const std::string& bytes) {
   }
 }
 
+// The options of a PDF printed by `printer`, the one browser of the whole run.
+PdfOptions PrintedBy(PdfPrinter& printer) {
+  PdfOptions options;
+  options.printer = &printer;
+  return options;
+}
+
 // The page's print-ready PDF at `target`.
-void WritePdfFile(const TTitlePageFields& fields, const std::string& target) {
+void WritePdfFile(const TTitlePageFields& fields, const std::string& target, PdfPrinter& printer) {
   try {
-    WritePdf(DocumentOf(fields), target);
+    WritePdf(DocumentOf(fields), target, PrintedBy(printer));
   } catch (const Exception& e) {
     throw Stop{kOutputFailed, FileFailure(target, e)};
   }
 }
 
-// The PDF on standard output: the browser writes only to a file, so it is made in a
-// private folder of our own by the PDF writer, checked there as every PDF is, then copied.
-void WritePdfToStandardOutput(const TTitlePageFields& fields) {
+// The PDF on standard output, checked whole as every PDF is before a byte goes out.
+void WritePdfToStandardOutput(const TTitlePageFields& fields, PdfPrinter& printer) {
   RefuseTerminal("a PDF", ".pdf");
   std::string bytes;
   try {
-    bytes = PdfOf(DocumentOf(fields));
+    bytes = PdfOf(DocumentOf(fields), PrintedBy(printer));
   } catch (const Exception& e) {
     throw Stop{kOutputFailed, "standard output: " + e.Message()};
   }
@@ -266,18 +273,19 @@ void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string
 }
 
 // The output step: one page to one target. "-" is standard output; a PDF is printed by
-// the browser; any other name is written by the program's own text file, with its bytes
-// and its failures.
-void WritePage(const TTitlePageFields& fields, const std::string& target, Format format) {
+// `printer`'s browser; any other name is written by the program's own text file, with its
+// bytes and its failures.
+void WritePage(const TTitlePageFields& fields, const std::string& target, Format format,
+               PdfPrinter& printer) {
   if (format == Format::Docx) {
     WriteDocxFile({fields}, target);
     return;
   }
   if (format == Format::Pdf) {
     if (target == "-") {
-      WritePdfToStandardOutput(fields);
+      WritePdfToStandardOutput(fields, printer);
     } else {
-      WritePdfFile(fields, target);
+      WritePdfFile(fields, target, printer);
     }
     return;
   }
@@ -316,7 +324,8 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   }
   // The fields own their text now: the input goes before the page is written.
   std::string().swap(input);
-  WritePage(fields, output.NameFor(fields, 1), FormatOf(arguments));
+  PdfPrinter printer;
+  WritePage(fields, output.NameFor(fields, 1), FormatOf(arguments), printer);
   return 0;
 }
 
@@ -393,6 +402,8 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
   // that a batch written on Linux is the same files once copied to Windows) -> the record
   // that has it, and its name.
   std::map<std::string, std::pair<std::size_t, std::string>> given;
+  // One browser for every PDF of the batch, started at the first.
+  PdfPrinter printer;
   const auto write = [&](std::size_t number, const TTitlePageFields& fields) {
     const std::string target = output.NameFor(fields, number);
     const auto [earlier, fresh] = given.try_emplace(FoldCase(target), number, target);
@@ -403,7 +414,7 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
           (itsName == target ? std::string()
                              : ", \"" + itsName + "\", to a file system that ignores case")};
     }
-    WritePage(fields, target, FormatOf(arguments));
+    WritePage(fields, target, FormatOf(arguments), printer);
   };
   return ForEachRecord(name, text, shape, write).status;
 }

@@ -7,20 +7,18 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
+#include <seccomp.h>
 #include <signal.h>
-#include <stddef.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <thread>
 
 #include "platform/rtl/FindProgram.h"
@@ -88,36 +86,52 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes
   return variables;
 }
 
-#if defined(__x86_64__)
-constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
-#endif
-
-// socket(AF_INET or AF_INET6, ...) fails with EAFNOSUPPORT, as on a system without IP;
-// io_uring, which can make sockets of its own, is not there; system calls of another
-// architecture's table (a 32-bit entry, x32) are refused, so none of them goes round it.
-// Kept by everything the program starts: a seccomp filter is inherited and cannot be
+// The program that keeps a child off the network: socket() of any family but AF_UNIX fails
+// with EAFNOSUPPORT, as on a system without it, and io_uring, which can make sockets of its
+// own, is not there; a system call of another architecture's table fails (libseccomp's
+// check of the architecture, x32 included), so none goes round the rule. Built by
+// libseccomp for whatever architecture this is, once, before any fork: the child only
+// loads it. A seccomp filter is inherited by everything the child starts and cannot be
 // lifted.
-#ifdef __x86_64__
-constexpr unsigned kForeignCalls = 0x40000000;  // __X32_SYSCALL_BIT
-#else
-constexpr unsigned kForeignCalls = 0xFFFFFFFF;
-#endif
-const sock_filter kNoNetworkFilter[] = {
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-    BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kForeignCalls, 6, 0),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 5, 0),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET, 2, 0),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET6, 1, 0),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+class NoNetworkFilter {
+ public:
+  NoNetworkFilter() {
+    scmp_filter_ctx rules = seccomp_init(SCMP_ACT_ALLOW);
+    if (!rules) return;
+    const bool made =
+        seccomp_attr_set(rules, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ERRNO(ENOSYS)) == 0 &&
+        seccomp_rule_add(rules, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
+                         SCMP_A0(SCMP_CMP_NE, AF_UNIX)) == 0 &&
+        seccomp_rule_add(rules, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(io_uring_setup), 0) == 0;
+    // libseccomp writes the program to a descriptor; a pipe brings it back here.
+    int ends[2];
+    if (made && ::pipe2(ends, O_CLOEXEC) == 0) {
+      if (seccomp_export_bpf(rules, ends[1]) == 0) {
+        ::close(ends[1]);
+        ends[1] = -1;
+        sock_filter step{};
+        ssize_t got = 0;
+        while ((got = ::read(ends[0], &step, sizeof step)) == sizeof step) steps_.push_back(step);
+        if (got != 0) steps_.clear();
+      }
+      ::close(ends[0]);
+      if (ends[1] >= 0) ::close(ends[1]);
+    }
+    seccomp_release(rules);
+    program_ = {static_cast<unsigned short>(steps_.size()), steps_.data()};
+  }
+  // None when libseccomp could not make it: the child then refuses to start.
+  const sock_fprog* Program() const { return steps_.empty() ? nullptr : &program_; }
+
+ private:
+  std::vector<sock_filter> steps_;
+  sock_fprog program_{};
 };
+
+const NoNetworkFilter& TheNoNetworkFilter() {
+  static const NoNetworkFilter filter;
+  return filter;
+}
 
 // Everything the child needs, made before fork: after it, the child may not allocate.
 struct ChildPlan {
@@ -129,7 +143,13 @@ struct ChildPlan {
   pid_t parent;
   long long userId;
   long long groupId;
-  const sock_fprog* noNetwork;  // null: the network stays
+  bool noNetwork;
+  const sock_fprog* filter;  // with noNetwork; null: libseccomp could not make it
+  // A piped program's ends of its pipes: they become its descriptors 3 and 4, and its
+  // standard output and error. -1: none.
+  int commands = -1;
+  int replies = -1;
+  int output = -1;
 };
 
 // Reports errno to the parent through `report` and ends. Async-signal-safe.
@@ -148,6 +168,14 @@ struct ChildPlan {
     const int input = ::open("/dev/null", O_RDONLY);
     if (input < 0 || ::dup2(input, 0) < 0) ChildFailed(report);
     if (input != 0) ::close(input);
+  }
+  if (plan.commands >= 0) {
+    // 3 and 4 may be taken by the pipes themselves: moved out of the way first.
+    const int commands = ::fcntl(plan.commands, F_DUPFD, 10);
+    const int replies = ::fcntl(plan.replies, F_DUPFD, 10);
+    if (commands < 0 || replies < 0 || ::dup2(commands, 3) < 0 || ::dup2(replies, 4) < 0 ||
+        ::dup2(plan.output, 1) < 0 || ::dup2(plan.output, 2) < 0)
+      ChildFailed(report);
   }
   if (plan.outputFile) {
     const int output = ::open(plan.outputFile, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
@@ -170,8 +198,9 @@ struct ChildPlan {
     if (::getppid() != plan.parent) ::_exit(127);
   }
   if (plan.noNetwork) {
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, plan.noNetwork) != 0)
+    errno = ENOSYS;
+    if (!plan.filter || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, plan.filter) != 0)
       ChildFailed(report);
   }
   // The child starts with no signal blocked, whatever the caller's thread blocks.
@@ -182,15 +211,25 @@ struct ChildPlan {
   ChildFailed(report);
 }
 
-}  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
-  if (argv.empty() || argv[0].empty()) return {ProcessResult::Ending::NotStarted, EINVAL};
+// The pipe ends a piped program gets; -1 for a program that is only run.
+struct ChildEnds {
+  int commands = -1;
+  int replies = -1;
+  int output = -1;
+};
+
+// Starts the program: its process id, or -1 and `error`.
+pid_t Launch(const std::vector<std::string>& argv, const ProcessOptions& options, bool tied,
+             const ChildEnds& ends, int& error) {
+  error = EINVAL;
+  if (argv.empty() || argv[0].empty()) return -1;
   // A bare name is looked for by our own search; a path is taken as it is.
   std::string program = argv[0];
   if (program.find('/') == std::string::npos) {
     const std::optional<std::string> found = FindProgram(program);
-    if (!found) return {ProcessResult::Ending::NotStarted, ENOENT};
+    error = ENOENT;
+    if (!found) return -1;
     program = *found;
   }
   std::vector<std::string> arguments = argv;
@@ -202,40 +241,210 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
 
-  const sock_fprog filter{static_cast<unsigned short>(std::size(kNoNetworkFilter)),
-                          const_cast<sock_filter*>(kNoNetworkFilter)};
-  const ChildPlan plan{program.c_str(),
-                       pointers.data(),
-                       environment.data(),
-                       options.outputFile.empty() ? nullptr : options.outputFile.c_str(),
-                       options.timeLimit.has_value(),
-                       ::getpid(),
-                       options.userId,
-                       options.groupId,
-                       options.noNetwork ? &filter : nullptr};
+  ChildPlan plan{program.c_str(),
+                 pointers.data(),
+                 environment.data(),
+                 options.outputFile.empty() ? nullptr : options.outputFile.c_str(),
+                 tied,
+                 ::getpid(),
+                 options.userId,
+                 options.groupId,
+                 options.noNetwork,
+                 options.noNetwork ? TheNoNetworkFilter().Program() : nullptr};
+  plan.commands = ends.commands;
+  plan.replies = ends.replies;
+  plan.output = ends.output;
   // The child says why exec failed through a pipe that exec itself closes.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return {ProcessResult::Ending::NotStarted, errno};
+  if (::pipe2(report, O_CLOEXEC) != 0) return error = errno, -1;
   const pid_t child = ::fork();
   if (child == 0) StartChild(plan, report[1]);
   const int forkError = errno;
   ::close(report[1]);
   if (child < 0) {
     ::close(report[0]);
-    return {ProcessResult::Ending::NotStarted, forkError};
+    return error = forkError, -1;
   }
   // Also here, so that the group exists before anyone signals it.
   if (plan.tied) ::setpgid(child, child);
-  int error = 0;
   ssize_t got = 0;
-  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  int said = 0;
+  while ((got = ::read(report[0], &said, sizeof said)) < 0 && errno == EINTR) {
   }
   ::close(report[0]);
-  if (got == sizeof error) {
+  if (got == sizeof said) {
     int status = 0;
     Reap(child, status);
-    return {ProcessResult::Ending::NotStarted, error};
+    return error = said, -1;
   }
+  error = 0;
+  return child;
+}
+
+// A descriptor of ours that no program we start inherits and that never blocks.
+void OwnEnd(int descriptor) {
+  ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+struct PipedProcess::Parts {
+  pid_t child = -1;
+  int commands = -1;  // ours to write
+  int replies = -1;   // ours to read
+  int output = -1;    // ours to read
+  bool ended = false;
+};
+
+PipedProcess::PipedProcess(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+PipedProcess::~PipedProcess() { (void)End(std::chrono::milliseconds(0)); }
+
+std::unique_ptr<PipedProcess> PipedProcess::Start(const std::vector<std::string>& argv,
+                                                  const ProcessOptions& options, int& error) {
+  // Made close-on-exec, so that no other program started meanwhile on another thread takes
+  // an end with it; the child's own ends lose the flag in dup2.
+  int commands[2] = {-1, -1};
+  int replies[2] = {-1, -1};
+  int output[2] = {-1, -1};
+  const auto closeAll = [&] {
+    for (int* pipe : {commands, replies, output})
+      for (int i = 0; i < 2; ++i)
+        if (pipe[i] >= 0) ::close(pipe[i]);
+  };
+  if (::pipe2(commands, O_CLOEXEC) != 0 || ::pipe2(replies, O_CLOEXEC) != 0 ||
+      ::pipe2(output, O_CLOEXEC) != 0) {
+    error = errno;
+    closeAll();
+    return nullptr;
+  }
+  const pid_t child = Launch(argv, options, true, {commands[0], replies[1], output[1]}, error);
+  ::close(commands[0]);
+  ::close(replies[1]);
+  ::close(output[1]);
+  commands[0] = replies[1] = output[1] = -1;
+  if (child < 0) {
+    closeAll();
+    return nullptr;
+  }
+  auto parts = std::make_unique<Parts>();
+  parts->child = child;
+  parts->commands = commands[1];
+  parts->replies = replies[0];
+  parts->output = output[0];
+  for (const int own : {parts->commands, parts->replies, parts->output}) OwnEnd(own);
+  return std::unique_ptr<PipedProcess>(new PipedProcess(std::move(parts)));
+}
+
+std::optional<std::size_t> PipedProcess::Send(std::string_view bytes,
+                                              std::chrono::milliseconds wait) {
+  if (parts_->ended || parts_->commands < 0) return std::nullopt;
+  pollfd room{parts_->commands, POLLOUT, 0};
+  while (::poll(&room, 1, static_cast<int>(wait.count())) < 0 && errno == EINTR) {
+  }
+  if (room.revents & (POLLERR | POLLHUP)) return std::nullopt;
+  if (!(room.revents & POLLOUT)) return 0;
+  // MSG_NOSIGNAL is for sockets only: a pipe whose reader is gone would raise SIGPIPE,
+  // so the write goes through send's equivalent for pipes, a blocked signal.
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  const ssize_t wrote = ::write(parts_->commands, bytes.data(), bytes.size());
+  const int error = errno;
+  if (wrote < 0 && error == EPIPE) {
+    // The signal it raised is taken back while it is still blocked.
+    const timespec none{0, 0};
+    ::sigtimedwait(&pipeSignal, nullptr, &none);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (wrote < 0) return error == EAGAIN || error == EINTR ? std::optional<std::size_t>(0)
+                                                          : std::nullopt;
+  return static_cast<std::size_t>(wrote);
+}
+
+void PipedProcess::KeepOutput(std::string_view bytes) {
+  constexpr std::size_t kKept = 64 * 1024;
+  output_.append(bytes.substr(0, kKept - std::min(kKept, output_.size())));
+}
+
+PipedProcess::Received PipedProcess::Receive(std::string& into, std::chrono::milliseconds wait) {
+  if (parts_->ended || parts_->replies < 0) return Received::Closed;
+  const auto deadline = Clock::now() + wait;
+  char buffer[64 * 1024];
+  for (;;) {
+    pollfd ends[2] = {{parts_->replies, POLLIN, 0}, {parts_->output, POLLIN, 0}};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const int ready =
+        ::poll(ends, parts_->output >= 0 ? 2 : 1, static_cast<int>(std::max<long long>(0, left.count())));
+    if (ready < 0 && errno != EINTR) return Received::Closed;
+    // What it prints is drained as it comes, so that it never blocks on a full pipe.
+    if (parts_->output >= 0 && ends[1].revents) {
+      const ssize_t got = ::read(parts_->output, buffer, sizeof buffer);
+      if (got > 0) {
+        KeepOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
+      } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+        ::close(parts_->output);
+        parts_->output = -1;
+      }
+    }
+    if (ends[0].revents) {
+      const ssize_t got = ::read(parts_->replies, buffer, sizeof buffer);
+      if (got > 0) {
+        into.append(buffer, static_cast<std::size_t>(got));
+        return Received::Data;
+      }
+      if (got == 0 || (errno != EAGAIN && errno != EINTR)) return Received::Closed;
+    }
+    if (Clock::now() >= deadline) return Received::Nothing;
+  }
+}
+
+std::optional<ProcessResult> PipedProcess::End(std::chrono::milliseconds grace) {
+  if (parts_->ended) return std::nullopt;
+  parts_->ended = true;
+  for (int* own : {&parts_->commands, &parts_->replies}) {
+    if (*own >= 0) ::close(*own);
+    *own = -1;
+  }
+  // Whatever it still prints until it ends is kept as well.
+  const auto deadline = Clock::now() + grace;
+  bool ended = false;
+  for (;;) {
+    siginfo_t info{};
+    const int waited =
+        ::waitid(P_PID, static_cast<id_t>(parts_->child), &info, WEXITED | WNOHANG | WNOWAIT);
+    ended = waited < 0 ? errno != EINTR : info.si_pid == parts_->child;
+    if (ended || Clock::now() >= deadline) break;
+    if (parts_->output >= 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(parts_->output, buffer, sizeof buffer);
+      if (got > 0) KeepOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // The whole group goes, whether its leader ended on its own or not: while the leader is
+  // unreaped the group's number is still its own, so no other process can be hit.
+  ::kill(-parts_->child, SIGKILL);
+  int status = 0;
+  Reap(parts_->child, status);
+  if (parts_->output >= 0) {
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(parts_->output, buffer, sizeof buffer)) > 0)
+      KeepOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
+    ::close(parts_->output);
+    parts_->output = -1;
+  }
+  if (!ended) return std::nullopt;
+  return Ended(status);
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  int error = 0;
+  const pid_t child = Launch(argv, options, options.timeLimit.has_value(), {}, error);
+  if (child < 0) return {ProcessResult::Ending::NotStarted, error};
 
   if (options.timeLimit) return WaitWithLimit(child, *options.timeLimit, options.cancelled);
 

@@ -1,6 +1,7 @@
 // Win32 body of RunProcess: only Win32-specific code here.
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/rtl/CommandLine.h"
@@ -127,4 +128,180 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   DWORD code = 0;
   GetExitCodeProcess(process.get(), &code);
   return {ProcessResult::Ending::Exited, static_cast<int>(code)};
+}
+
+struct PipedProcess::Parts {
+  Handle process;
+  Handle job;
+  Handle commands;  // ours to write
+  Handle replies;   // ours to read
+  Handle output;    // ours to read
+  bool ended = false;
+};
+
+namespace {
+
+// A pipe whose one end (`childEnd`, the read end when `childReads`) the program inherits.
+bool MakePipe(Handle& ours, Handle& childEnd, bool childReads) {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  if (!CreatePipe(&read, &write, &inherited, 0)) return false;
+  ours = Handle(childReads ? write : read);
+  childEnd = Handle(childReads ? read : write);
+  return SetHandleInformation(ours.get(), HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+// How many bytes wait in a pipe of ours; none once its other end is closed.
+std::optional<DWORD> Waiting(HANDLE pipe) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return std::nullopt;
+  return available;
+}
+
+}  // namespace
+
+PipedProcess::PipedProcess(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+PipedProcess::~PipedProcess() { (void)End(std::chrono::milliseconds(0)); }
+
+std::unique_ptr<PipedProcess> PipedProcess::Start(const std::vector<std::string>& argv,
+                                                  const ProcessOptions& options, int& error) {
+  error = ERROR_INVALID_PARAMETER;
+  if (argv.empty()) return nullptr;
+  auto parts = std::make_unique<Parts>();
+  Handle commandsEnd, repliesEnd, outputEnd;
+  if (!MakePipe(parts->commands, commandsEnd, true) ||
+      !MakePipe(parts->replies, repliesEnd, false) || !MakePipe(parts->output, outputEnd, false)) {
+    error = static_cast<int>(GetLastError());
+    return nullptr;
+  }
+  std::vector<std::string> arguments = argv;
+  // Handle values are small numbers, the same in the program as here once inherited.
+  arguments.push_back(
+      options.pipesArgument +
+      std::to_string(reinterpret_cast<std::uintptr_t>(commandsEnd.get())) + "," +
+      std::to_string(reinterpret_cast<std::uintptr_t>(repliesEnd.get())));
+  const std::wstring program = Widen(arguments[0]);
+  std::wstring commandLine = Widen(WindowsCommandLine(arguments));
+
+  // Only these three handles are inherited, whatever else of ours is inheritable.
+  HANDLE inherited[] = {commandsEnd.get(), repliesEnd.get(), outputEnd.get()};
+  SIZE_T listSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+  std::vector<char> listSpace(listSize);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listSpace.data());
+  const bool listed =
+      InitializeProcThreadAttributeList(list, 1, 0, &listSize) &&
+      UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                sizeof inherited, nullptr, nullptr);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = nullptr;
+  startup.StartupInfo.hStdOutput = outputEnd.get();
+  startup.StartupInfo.hStdError = outputEnd.get();
+  startup.lpAttributeList = listed ? list : nullptr;
+
+  // Suspended until it is in its job, so nothing it starts can escape the job.
+  const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED |
+                      (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+  std::wstring environment = EnvironmentWith(options.environment);
+  PROCESS_INFORMATION started{};
+  const BOOL made = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                   flags, environment.empty() ? nullptr : environment.data(),
+                                   nullptr, &startup.StartupInfo, &started);
+  error = static_cast<int>(GetLastError());
+  if (listed) DeleteProcThreadAttributeList(list);
+  if (!made) return nullptr;
+  parts->process = Handle(started.hProcess);
+  const Handle thread(started.hThread);
+  parts->job = KillingJob();
+  if (parts->job) AssignProcessToJobObject(parts->job.get(), parts->process.get());
+  ResumeThread(thread.get());
+  error = 0;
+  return std::unique_ptr<PipedProcess>(new PipedProcess(std::move(parts)));
+}
+
+std::optional<std::size_t> PipedProcess::Send(std::string_view bytes, std::chrono::milliseconds) {
+  if (parts_->ended || !parts_->commands) return std::nullopt;
+  // An anonymous pipe has no wait for room: the write blocks until the program has read
+  // enough, in pieces small enough for the pipe's own buffer.
+  const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 4096));
+  DWORD wrote = 0;
+  if (!WriteFile(parts_->commands.get(), bytes.data(), piece, &wrote, nullptr))
+    return std::nullopt;
+  return wrote;
+}
+
+void PipedProcess::KeepOutput(std::string_view bytes) {
+  constexpr std::size_t kKept = 64 * 1024;
+  output_.append(bytes.substr(0, kKept - std::min(kKept, output_.size())));
+}
+
+PipedProcess::Received PipedProcess::Receive(std::string& into, std::chrono::milliseconds wait) {
+  if (parts_->ended || !parts_->replies) return Received::Closed;
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
+  char buffer[64 * 1024];
+  for (;;) {
+    // What it prints is drained as it comes, so that it never blocks on a full pipe.
+    if (parts_->output) {
+      const std::optional<DWORD> printed = Waiting(parts_->output.get());
+      DWORD got = 0;
+      if (!printed) {
+        parts_->output.reset();
+      } else if (*printed > 0 &&
+                 ReadFile(parts_->output.get(), buffer,
+                          std::min<DWORD>(*printed, sizeof buffer), &got, nullptr)) {
+        KeepOutput(std::string_view(buffer, got));
+      }
+    }
+    const std::optional<DWORD> waiting = Waiting(parts_->replies.get());
+    if (!waiting) return Received::Closed;
+    if (*waiting > 0) {
+      DWORD got = 0;
+      if (!ReadFile(parts_->replies.get(), buffer, std::min<DWORD>(*waiting, sizeof buffer), &got,
+                    nullptr))
+        return Received::Closed;
+      into.append(buffer, got);
+      return Received::Data;
+    }
+    if (GetTickCount64() >= deadline) return Received::Nothing;
+    // No wait on an anonymous pipe's data: look again soon.
+    if (WaitForSingleObject(parts_->process.get(), 2) == WAIT_OBJECT_0 &&
+        Waiting(parts_->replies.get()).value_or(0) == 0)
+      return Received::Closed;
+  }
+}
+
+std::optional<ProcessResult> PipedProcess::End(std::chrono::milliseconds grace) {
+  if (parts_->ended) return std::nullopt;
+  parts_->ended = true;
+  parts_->commands.reset();
+  parts_->replies.reset();
+  const bool ended =
+      WaitForSingleObject(parts_->process.get(), static_cast<DWORD>(grace.count())) ==
+      WAIT_OBJECT_0;
+  if (parts_->job) {
+    TerminateJobObject(parts_->job.get(), 1);
+  } else if (!ended) {
+    TerminateProcess(parts_->process.get(), 1);
+  }
+  WaitForSingleObject(parts_->process.get(), INFINITE);
+  if (parts_->output) {
+    char buffer[4096];
+    for (std::optional<DWORD> printed = Waiting(parts_->output.get()); printed && *printed > 0;
+         printed = Waiting(parts_->output.get())) {
+      DWORD got = 0;
+      if (!ReadFile(parts_->output.get(), buffer, std::min<DWORD>(*printed, sizeof buffer), &got,
+                    nullptr))
+        break;
+      KeepOutput(std::string_view(buffer, got));
+    }
+    parts_->output.reset();
+  }
+  if (!ended) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(parts_->process.get(), &code);
+  return ProcessResult{ProcessResult::Ending::Exited, static_cast<int>(code)};
 }

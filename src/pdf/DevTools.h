@@ -1,0 +1,62 @@
+#pragma once
+// The DevTools protocol over a browser's pipe: each command and each reply or event is one
+// JSON object ended by a NUL byte. Commands carry an id of ours and get a reply with the
+// same id; events come in between, for whatever asks for them.
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Process.h"
+
+class DevTools {
+ public:
+  using Json = nlohmann::json;
+
+  // Why a wait ended without what it waited for.
+  enum class Stop {
+    Closed,     // the browser closed its end of the pipe: it ended, as a rule
+    TimedOut,   // the deadline passed
+    Cancelled,  // the caller's cancel said so
+    Refused,    // the browser answered the command with an error (what() says it)
+    Garbled,    // the browser sent what is not a message of the protocol
+  };
+  class Failure : public std::runtime_error {
+   public:
+    Failure(Stop stop, const std::string& what) : std::runtime_error(what), stop_(stop) {}
+    Stop Reason() const { return stop_; }
+
+   private:
+    Stop stop_;
+  };
+
+  explicit DevTools(PipedProcess& browser) : browser_(browser) {}
+
+  // Every wait from now on ends at `deadline`, or as soon as `cancelled` (asked every few
+  // milliseconds; may be empty) says so.
+  void Limit(std::chrono::steady_clock::time_point deadline, std::function<bool()> cancelled);
+  // Events that come while a command waits for its reply, or while WaitFor waits.
+  void OnEvent(std::function<void(const Json&)> handler) { onEvent_ = std::move(handler); }
+
+  // Sends a command and returns at once; its reply is not waited for.
+  void Send(std::string_view method, Json params, const std::string& session = {});
+  // Sends a command and waits for its reply: the reply's result. Throws Failure.
+  Json Call(std::string_view method, Json params, const std::string& session = {});
+  // Waits until an event for which `until` is true has come (and gone to the handler too).
+  void WaitFor(const std::function<bool(const Json&)>& until);
+
+ private:
+  int Post(std::string_view method, Json params, const std::string& session);
+  // The next whole message from the browser.
+  Json Next();
+  void Write(std::string_view bytes);
+
+  PipedProcess& browser_;
+  std::function<void(const Json&)> onEvent_;
+  std::function<bool()> cancelled_;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+  std::string received_;
+  int lastId_ = 0;
+};

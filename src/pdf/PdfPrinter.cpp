@@ -1,0 +1,292 @@
+#include "pdf/PdfPrinter.h"
+
+#include <chrono>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "pdf/Base64.h"
+#include "pdf/BrowserOutput.h"
+#include "pdf/DevTools.h"
+#include "pdf/FindBrowser.h"
+#include "pdf/PdfError.h"
+#include "pdf/PdfFiles.h"
+#include "pdf/PdfMessages.h"
+#include "pdf/PrintSheet.h"
+#include "pdf/WholePdf.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = DevTools::Json;
+
+// The page's own address: https, so that the browser itself refuses every file:, data: and
+// blob: request the markup makes, under a name that never resolves (RFC 2606), so that
+// nothing but our answer can ever come from it.
+constexpr const char kPageAddress[] = "https://page.zorbal.invalid/";
+
+// What the page may load: nothing from anywhere, no script, no frame, object or form;
+// only its own style sheet and style attributes, and the system's fonts.
+constexpr const char kPagePolicy[] =
+    "default-src 'none'; script-src 'none'; style-src 'unsafe-inline'; img-src 'none'; "
+    "font-src 'none'; connect-src 'none'; media-src 'none'; object-src 'none'; "
+    "frame-src 'none'; child-src 'none'; worker-src 'none'; base-uri 'none'; "
+    "form-action 'none'";
+
+// A title page is tens of kilobytes; past this the browser's output is not ours.
+constexpr std::size_t kLargestPdf = 64 * 1024 * 1024;
+// How long a browser that closed its pipe is given to end on its own and say how.
+constexpr std::chrono::milliseconds kEndingGrace(2000);
+
+std::vector<std::string> BrowserArguments(const std::string& browser, const std::string& own) {
+  return {
+      browser,
+      "--headless",
+      "--disable-gpu",
+      // Spoken to over the pipe, never a port.
+      "--remote-debugging-pipe",
+      // A fresh profile with nothing to set up, fetch or report: no first-run pages, no
+      // sync, extensions, component updates or other background traffic.
+      "--no-first-run",
+      "--no-default-browser-check",
+      "--disable-extensions",
+      "--disable-sync",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-default-apps",
+      "--disable-domain-reliability",
+      "--disable-client-side-phishing-detection",
+      "--disable-breakpad",
+      "--no-pings",
+      "--metrics-recording-only",
+      // No network at all, whatever asks for it: every name resolves to nothing, and
+      // what needs no name (an address) goes to a proxy that is not there.
+      "--host-resolver-rules=MAP * ~NOTFOUND",
+      "--proxy-server=socks5://255.255.255.255:9",
+      "--proxy-bypass-list=<-loopback>",
+      "--user-data-dir=" + own + "/profile",
+      // Its first target, which the first page is printed in.
+      "about:blank",
+  };
+}
+
+}  // namespace
+
+struct PdfPrinter::Browser {
+  pdf_files::BrowserUser user;
+  pdf_files::BrowserFolder folder{user};
+  std::unique_ptr<PipedProcess> process;
+  std::optional<DevTools> client;
+  // Whether the browser's own first target has had its page.
+  bool firstUsed = false;
+
+  // At the end of a batch: asked to close, and given a moment to do so.
+  void Close() {
+    try {
+      client->Limit(Clock::now() + std::chrono::milliseconds(500), {});
+      client->Send("Browser.close", Json::object());
+      (void)process->End(kEndingGrace);
+    } catch (const DevTools::Failure&) {
+      // Ended below all the same.
+    }
+  }
+  // Everything it started ends with it, before its folder goes.
+  ~Browser() { (void)process->End(std::chrono::milliseconds(0)); }
+};
+
+namespace {
+
+// What a page's print is stopped by, as the user is told it.
+[[noreturn]] void Raise(DevTools::Failure failure, PipedProcess& process,
+                        std::chrono::milliseconds limit) {
+  switch (failure.Reason()) {
+    case DevTools::Stop::Cancelled:
+      throw EPdfCancelled(pdf_messages::Cancelled());
+    case DevTools::Stop::TimedOut:
+      throw EPdfError(pdf_messages::TimedOut(limit));
+    case DevTools::Stop::Refused:
+      throw EPdfError(pdf_messages::Refused(failure.what()));
+    case DevTools::Stop::Garbled:
+      throw EPdfError(pdf_messages::NothingWritten(failure.what()));
+    case DevTools::Stop::Closed:
+      break;
+  }
+  const std::optional<ProcessResult> ended = process.End(kEndingGrace);
+  const std::string said = FirstSayingLine(process.Output());
+  if (ended && ended->ending == ProcessResult::Ending::Signalled)
+    throw EPdfError(pdf_messages::Killed(ended->code, said));
+  if (ended && ended->ending == ProcessResult::Ending::Exited && ended->code != 0)
+    throw EPdfError(pdf_messages::Failed(ended->code, said));
+  throw EPdfError(pdf_messages::NothingWritten(said));
+}
+
+// One page, in the target `target` of the browser that `client` speaks to.
+std::string PrintIn(DevTools& client, const std::string& target, const std::string& page) {
+  const std::string session =
+      client.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}})
+          .at("sessionId")
+          .get<std::string>();
+  bool served = false;
+  client.OnEvent([&](const Json& event) {
+    if (event.value("method", "") != "Fetch.requestPaused" ||
+        event.value("sessionId", "") != session)
+      return;
+    const Json& paused = event.at("params");
+    const std::string request = paused.at("requestId").get<std::string>();
+    // The page itself: once, for the navigation of the top frame to its address. The main
+    // frame's id is its target's.
+    if (!served && paused.at("request").at("url") == kPageAddress &&
+        paused.value("resourceType", "") == "Document" && paused.value("frameId", "") == target) {
+      served = true;
+      client.Send("Fetch.fulfillRequest",
+                  {{"requestId", request},
+                   {"responseCode", 200},
+                   {"responseHeaders",
+                    Json::array({{{"name", "Content-Type"}, {"value", "text/html"}},
+                                 {{"name", "Content-Security-Policy"}, {"value", kPagePolicy}}})},
+                   {"body", Base64Encoded(page)}},
+                  session);
+      return;
+    }
+    // Anything else, in any frame, a navigation included. Only "Aborted" leaves the page
+    // in place: the other reasons put the browser's error page in its stead.
+    client.Send("Fetch.failRequest", {{"requestId", request}, {"errorReason", "Aborted"}},
+                session);
+  });
+
+  client.Call("Emulation.setScriptExecutionDisabled", {{"value", true}}, session);
+  client.Call("Fetch.enable",
+              {{"patterns", Json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}})}},
+              session);
+  client.Call("Page.enable", Json::object(), session);
+  const Json navigated = client.Call("Page.navigate", {{"url", kPageAddress}}, session);
+  if (navigated.contains("errorText"))
+    throw DevTools::Failure(DevTools::Stop::Refused, navigated.at("errorText").get<std::string>());
+  client.WaitFor([&](const Json& event) {
+    return event.value("method", "") == "Page.loadEventFired" &&
+           event.value("sessionId", "") == session;
+  });
+  // Still the page that was served: its address, and the document of that navigation.
+  const Json frame = client.Call("Page.getFrameTree", Json::object(), session)
+                         .at("frameTree")
+                         .at("frame");
+  if (!served || frame.at("url") != kPageAddress ||
+      frame.at("loaderId") != navigated.at("loaderId"))
+    throw EPdfError(pdf_messages::NotThePage());
+
+  // A4, no margins of the browser's own, the page's own @page size first.
+  const Json printed = client.Call("Page.printToPDF",
+                                   {{"paperWidth", 210 / 25.4},
+                                    {"paperHeight", 297 / 25.4},
+                                    {"marginTop", 0},
+                                    {"marginBottom", 0},
+                                    {"marginLeft", 0},
+                                    {"marginRight", 0},
+                                    {"preferCSSPageSize", true},
+                                    {"displayHeaderFooter", false},
+                                    {"transferMode", "ReturnAsStream"}},
+                                   session);
+  const std::string stream = printed.at("stream").get<std::string>();
+  std::string pdf;
+  for (;;) {
+    const Json piece =
+        client.Call("IO.read", {{"handle", stream}, {"size", 1024 * 1024}}, session);
+    const std::string& data = piece.at("data").get_ref<const std::string&>();
+    if (piece.value("base64Encoded", false)) {
+      const std::optional<std::string> bytes = Base64Decoded(data);
+      if (!bytes) throw DevTools::Failure(DevTools::Stop::Garbled, "a stream that is not base64");
+      pdf += *bytes;
+    } else {
+      pdf += data;
+    }
+    if (pdf.size() > kLargestPdf)
+      throw DevTools::Failure(DevTools::Stop::Garbled, "a PDF far too large");
+    if (piece.value("eof", false)) break;
+  }
+  client.Send("IO.close", {{"handle", stream}}, session);
+  client.OnEvent({});
+  return pdf;
+}
+
+}  // namespace
+
+PdfPrinter::PdfPrinter(PdfOptions options) : options_(std::move(options)) {
+  options_.printer = nullptr;
+}
+
+PdfPrinter::~PdfPrinter() {
+  if (browser_) browser_->Close();
+}
+
+std::string PdfPrinter::Print(std::string_view document) {
+  const auto deadline = Clock::now() + options_.timeLimit;
+  if (!browser_) {
+    const std::optional<std::string> found =
+        options_.browser ? options_.browser : FindBrowser(SystemBrowserPlaces());
+    if (!found) throw EPdfError(pdf_messages::NoBrowser());
+    pdf_files::RemoveLeftFolders();
+    auto browser = std::make_unique<Browser>();
+    ProcessOptions run;
+    run.environment = browser->folder.Environment();
+    run.userId = browser->user.User();
+    run.groupId = browser->user.Group();
+    run.noNetwork = true;
+    run.pipesArgument = "--remote-debugging-io-pipes=";
+    int error = 0;
+    browser->process =
+        PipedProcess::Start(BrowserArguments(*found, browser->folder.Own()), run, error);
+    if (!browser->process) throw EPdfError(pdf_messages::NotStarted(*found, error));
+    browser->client.emplace(*browser->process);
+    browser_ = std::move(browser);
+  }
+  DevTools& client = *browser_->client;
+  client.Limit(deadline, options_.cancelled);
+  const std::string page = WithPrintSheet(document);
+  try {
+    try {
+      std::string target;
+      std::string context;
+      // The first page goes into the browser's own first target, which nothing has used:
+      // no context to make.
+      if (!browser_->firstUsed) {
+        browser_->firstUsed = true;
+        const Json targets = client.Call("Target.getTargets", Json::object());
+        for (const Json& info : targets.at("targetInfos")) {
+          if (info.at("type") == "page") {
+            target = info.at("targetId").get<std::string>();
+            break;
+          }
+        }
+      }
+      if (target.empty()) {
+        context = client.Call("Target.createBrowserContext", {{"disposeOnDetach", true}})
+                      .at("browserContextId")
+                      .get<std::string>();
+        target = client.Call("Target.createTarget",
+                             {{"url", "about:blank"}, {"browserContextId", context}})
+                     .at("targetId")
+                     .get<std::string>();
+      }
+      std::string pdf = PrintIn(client, target, page);
+      // Gone before the next page, with all it held; nobody waits for that.
+      if (!context.empty()) {
+        client.Send("Target.closeTarget", {{"targetId", target}});
+        client.Send("Target.disposeBrowserContext", {{"browserContextId", context}});
+      }
+      if (!IsWholePdf(pdf)) {
+        const std::string said = FirstSayingLine(browser_->process->Output());
+        throw EPdfError(pdf.starts_with("%PDF-") ? pdf_messages::Incomplete(said)
+                                                 : pdf_messages::NothingWritten(said));
+      }
+      return pdf;
+    } catch (const Json::exception& e) {
+      throw DevTools::Failure(DevTools::Stop::Garbled, e.what());
+    }
+  } catch (const DevTools::Failure& failure) {
+    const std::unique_ptr<Browser> ended = std::move(browser_);
+    Raise(failure, *ended->process, options_.timeLimit);
+  } catch (...) {
+    browser_.reset();
+    throw;
+  }
+}
