@@ -91,7 +91,9 @@ struct PdfPrinter::Browser {
     }
   }
   // Everything it started ends with it, before its folder goes.
-  ~Browser() { (void)process->End(std::chrono::milliseconds(0)); }
+  ~Browser() {
+    if (process) (void)process->End(std::chrono::milliseconds(0));
+  }
 };
 
 namespace {

@@ -15,7 +15,6 @@
 #include "Form1Window.h"
 #include "pdf/FindBrowser.h"
 #include "pdf/PrintSheet.h"
-#include "pdf/SealedPage.h"
 #include "platform/registry/RegistryApi.h"
 #include "platform/rtl/FileApi.h"
 #include "support/StandIn.h"
@@ -91,7 +90,7 @@ TEST_F(PrintButton, WritesTheValuesThenThePdfOfTheWorkingFileAsTempPdfAndOpensIt
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   ExpectPageSetupWritten();
   EXPECT_EQ(ReadBytes(In("temp.pdf")).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(Sealed(onDisk)));
+  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(onDisk));
   EXPECT_EQ(ReadBytes(In("temp.html")), onDisk) << "never changed";
   EXPECT_EQ(OpenedAfterCreate(), std::vector<std::string>{"temp.pdf"});
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false}));

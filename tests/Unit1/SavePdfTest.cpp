@@ -10,7 +10,6 @@
 
 #include "Form1Window.h"
 #include "pdf/PrintSheet.h"
-#include "pdf/SealedPage.h"
 #include "support/StandIn.h"
 
 #ifndef _WIN32
@@ -67,7 +66,7 @@ TEST_F(SavePdf, ThePdfTypeWritesThePdfOfTheWorkingFileAsItIsOnDisk) {
 
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   EXPECT_EQ(ReadBytes(target).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(Sealed(ReadBytes(Work()))));
+  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(ReadBytes(Work())));
   EXPECT_EQ(ReadBytes(Work()), "<html><style>p{}</style>на диске</html>\r\n") << "never changed";
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false}));
 }

@@ -1,12 +1,13 @@
-// The small steps of the PDF writer: the print sheet in the copy, the page's URL, and
-// the one line of the browser's output that the user is shown.
+// The small steps of the PDF writer: the print sheet in the copy, the base64 in which
+// the page goes to the browser and the PDF comes back, and the one line of the browser's
+// output that the user is shown.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "pdf/Base64.h"
 #include "pdf/BrowserOutput.h"
-#include "pdf/FileUrl.h"
 #include "pdf/PrintSheet.h"
 
 namespace {
@@ -45,22 +46,37 @@ TEST(PrintSheetText, StartsWithThePageSizeAndStaysInsideItsStyleElement) {
   EXPECT_EQ(kSheet.find('<'), std::string::npos);
 }
 
-class PageUrl : public testing::TestWithParam<Case> {};
+class Base64 : public testing::TestWithParam<Case> {};
 
-TEST_P(PageUrl, IsTheFileUrlWithEveryOtherBytePercentEncoded) {
-  EXPECT_EQ(FileUrl(GetParam().in), GetParam().out);
+// RFC 4648's own examples, and every byte value.
+TEST_P(Base64, EncodesAsTheRfcSaysAndDecodesBack) {
+  EXPECT_EQ(Base64Encoded(GetParam().in), GetParam().out);
+  EXPECT_EQ(Base64Decoded(GetParam().out), GetParam().in);
+}
+
+std::string EveryByte() {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+  return bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, PageUrl,
-    testing::Values(Case{"Posix", "/tmp/zorbal-pdf-Ab1/page.html",
-                         "file:///tmp/zorbal-pdf-Ab1/page.html"},
-                    Case{"BlanksAndCyrillic", "/tmp/мой отчёт/p#1?.html",
-                         "file:///tmp/%D0%BC%D0%BE%D0%B9%20%D0%BE%D1%82%D1%87%D1%91%D1%82/"
-                         "p%231%3F.html"},
-                    Case{"WindowsDrive", "C:\\Users\\Иван\\Temp\\page.html",
-                         "file:///C:/Users/%D0%98%D0%B2%D0%B0%D0%BD/Temp/page.html"}),
+    Texts, Base64,
+    testing::Values(Case{"Empty", "", ""}, Case{"One", "f", "Zg=="}, Case{"Two", "fo", "Zm8="},
+                    Case{"Three", "foo", "Zm9v"}, Case{"Six", "foobar", "Zm9vYmFy"},
+                    Case{"EveryByte", EveryByte(),
+                         "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4v"
+                         "MDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5f"
+                         "YGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJiouMjY6P"
+                         "kJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/"
+                         "wMHCw8TFxsfIycrLzM3Oz9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v"
+                         "8PHy8/T19vf4+fr7/P3+/w=="}),
     [](const auto& row) { return row.param.name; });
+
+TEST(Base64Text, ThatIsNotBase64DecodesToNothing) {
+  for (const char* text : {"Zm9", "Zm=v", "Zm9v!A==", "=Zm9", "Zg===", "Z m9"})
+    EXPECT_FALSE(Base64Decoded(text)) << text;
+}
 
 class BrowserSaid : public testing::TestWithParam<Case> {};
 

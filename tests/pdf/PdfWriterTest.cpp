@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "pdf/PdfError.h"
+#include "pdf/PdfPrinter.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
-#include "pdf/SealedPage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/Utf16.h"
@@ -128,7 +128,14 @@ class PdfWriter : public testing::Test {
 #endif
 };
 
-TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTarget) {
+// The profile folder the browser was given, from its arguments.
+std::string ProfileOf(const testing_support::StandInRun& run) {
+  for (const std::string& a : run.arguments)
+    if (a.rfind("--user-data-dir=", 0) == 0) return a.substr(16);
+  return {};
+}
+
+TEST_F(PdfWriter, PrintsThePageWithThePrintSheetFromMemoryInAPrivateProfileAndReplacesTheTarget) {
   const std::string target = folder_.file("отчёт.pdf");
   WriteBytes(PathOf(target), "an older file");
   const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
@@ -137,7 +144,8 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
 
   EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
-  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Sealed(Document())));
+  // The page as it was served over the pipe: the document and the print sheet, nothing else.
+  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Document()));
 
   const auto run = ReadStandInRecord(record_);
   const auto& arguments = run.arguments;
@@ -146,30 +154,56 @@ TEST_F(PdfWriter, PrintsACopyWithThePrintSheetInAPrivateProfileAndReplacesTheTar
     return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
   };
   EXPECT_TRUE(has("--headless"));
-  EXPECT_TRUE(has("--no-pdf-header-footer"));
-  std::string profile, output;
+  EXPECT_TRUE(has("--remote-debugging-pipe"));
   for (const std::string& a : arguments) {
-    if (a.rfind("--user-data-dir=", 0) == 0) profile = a.substr(16);
-    if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
+    EXPECT_EQ(a.find("file:"), std::string::npos) << "no page file: " << a;
+    EXPECT_EQ(a.find("--remote-debugging-port"), std::string::npos) << "no port: " << a;
   }
+  const fs::path profile = PathOf(ProfileOf(run));
   ASSERT_FALSE(profile.empty());
-  EXPECT_FALSE(fs::exists(PathOf(profile).parent_path())) << "the private folder is removed";
-  EXPECT_EQ(PathOf(profile).parent_path().parent_path(), temporary_.path());
-  // The browser writes only in the private folder; the target's folder is never its.
-  EXPECT_EQ(PathOf(output).parent_path(), PathOf(profile).parent_path());
-  EXPECT_EQ(arguments.back().rfind("file:///", 0), 0u) << "the page is the last argument";
+  // The private folder, the browser's own folder in it, and its profile inside that.
+  EXPECT_EQ(profile.parent_path().parent_path().parent_path(), temporary_.path());
+  EXPECT_FALSE(fs::exists(profile.parent_path().parent_path())) << "the private folder is removed";
   EXPECT_FALSE(has("--no-sandbox")) << "never, as root neither";
 #ifndef _WIN32
-  // As root the browser runs as the system's unprivileged user instead.
+  // As root the browser runs under an id of its own that no account names.
   if (::geteuid() == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    EXPECT_EQ(run.uid, static_cast<long>(nobody->pw_uid));
+    EXPECT_GE(run.uid, 2000000000L);
+    EXPECT_LT(run.uid, 2000001000L);
+    EXPECT_EQ(::getpwuid(static_cast<uid_t>(run.uid)), nullptr);
   } else {
     EXPECT_EQ(run.uid, static_cast<long>(::geteuid()));
   }
+#else
+  EXPECT_EQ(arguments.back().rfind("--remote-debugging-io-pipes=", 0), 0u) << arguments.back();
 #endif
   EXPECT_TRUE(has("--host-resolver-rules=MAP * ~NOTFOUND"));
+}
+
+// A batch goes through one browser: each page is served to the same one, and the browser
+// ends when the batch does.
+TEST_F(PdfWriter, ABatchIsPrintedByOneBrowser) {
+  const ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+  long browser = 0;
+  {
+    PdfPrinter printer(StandIn());
+    PdfOptions options;
+    options.printer = &printer;
+    for (int page = 1; page <= 3; ++page) {
+      const std::string target = folder_.file("копия " + std::to_string(page) + ".pdf");
+      ASSERT_EQ(Failure(target, options), "") << "page " << page;
+      EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
+    }
+    const std::string record = ReadBytes(PathOf(record_));
+    std::size_t pages = 0;
+    for (std::size_t at = record.find("\npage\n"); at != std::string::npos;
+         at = record.find("\npage\n", at + 1))
+      ++pages;
+    EXPECT_EQ(pages, 3u) << "one start, three pages: " << record;
+    browser = ReadStandInRecord(record_).pid;
+  }
+  EXPECT_TRUE(ProcessGone(browser)) << "the browser ends with the batch";
+  EXPECT_TRUE(NamesIn(temporary_.path()).empty()) << "no export folder left";
 }
 
 #ifndef _WIN32
@@ -209,15 +243,13 @@ TEST_F(PdfWriter, ABrowserAndATargetInFoldersWithBlanksAndCyrillicGetWholeArgume
   const auto run = ReadStandInRecord(record_);
   ASSERT_FALSE(run.arguments.empty());
   EXPECT_EQ(run.arguments.front(), *options.browser);
-  std::string output;
-  for (const std::string& a : run.arguments) {
-    if (a.rfind("--print-to-pdf=", 0) == 0) output = a.substr(15);
-  }
-  EXPECT_EQ(PathOf(output).parent_path().parent_path(), temporary_.path()) << output;
+  const std::string profile = ProfileOf(run);
+  EXPECT_EQ(PathOf(profile).parent_path().parent_path().parent_path(), temporary_.path())
+      << profile;
 #ifdef _WIN32
   EXPECT_EQ(run.commandLine.rfind("\"" + *options.browser + "\" --headless ", 0), 0u)
       << run.commandLine;
-  EXPECT_NE(run.commandLine.find(" --print-to-pdf=" + output + " "), std::string::npos)
+  EXPECT_NE(run.commandLine.find(" --user-data-dir=" + profile + " "), std::string::npos)
       << run.commandLine;
 #endif
 }
@@ -283,25 +315,29 @@ INSTANTIATE_TEST_SUITE_P(
                     false, true},
         FailureCase{"NonZeroExit", "fail:3", Target::Existing,
                     "завершился с кодом 3. Браузер сообщил: «stand-in: printing failed»"},
-        FailureCase{"WritesNothing", "nothing", Target::Existing, "не записал PDF"},
-        FailureCase{"WritesSomethingElse", "garbage", Target::Existing, "не записал PDF"},
-        // A full disk that the program cannot see as such (the browser's, not ours).
-        FailureCase{"WritesHalfAPdf", "truncated", Target::Existing, "неполный PDF"},
+        FailureCase{"EndsAtOnce", "nothing", Target::Existing, "не записал PDF"},
+        FailureCase{"PrintsSomethingElse", "garbage", Target::Existing, "не записал PDF"},
+        FailureCase{"PrintsHalfAPdf", "truncated", Target::Existing, "неполный PDF"},
+        FailureCase{"PageLeftItsAddress", "elsewhere", Target::Existing,
+                    "страница ушла со своего адреса"},
+        FailureCase{"RefusesToPrint", "refuse", Target::Existing,
+                    "Браузер не смог создать PDF. Браузер сообщил: «Printing failed»"},
 
         FailureCase{"TimeLimit", "hang", Target::Existing, "за 3 с и был остановлен"},
         FailureCase{"TargetFolderGone", "pdf", Target::FolderGone, "Invalid filename"},
         FailureCase{"TargetReadOnly", "pdf", Target::ReadOnly, "File access denied"}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
-#ifndef _WIN32
-// What the browser leaves at its output and its log is neither waited on nor taken
-// unless it is a file of its own.
-INSTANTIATE_TEST_SUITE_P(
-    PosixRows, PdfWriterFailure,
-    testing::Values(FailureCase{"LeavesFifos", "fifo", Target::Existing, "не файл"},
-                    FailureCase{"LeavesALink", "link", Target::Existing, "не файл"}),
-    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+// A browser that dies while it prints says how it ended.
+#ifdef _WIN32
+const FailureCase kBrowserDies{"BrowserDies", "crash", Target::Existing, "завершился с кодом 70"};
+#else
+const FailureCase kBrowserDies{"BrowserDies", "crash", Target::Existing, "прерван сигналом 9"};
 #endif
+INSTANTIATE_TEST_SUITE_P(Crash, PdfWriterFailure, testing::Values(kBrowserDies),
+                         [](const testing::TestParamInfo<FailureCase>& row) {
+                           return row.param.name;
+                         });
 
 TEST_F(PdfWriter, ACancelEndsTheBrowserAtOnceAndLeavesTheTargetAsItWas) {
   const ScopedEnvironment mode("ZORBAL_STANDIN", "hang");
@@ -382,16 +418,14 @@ TEST_F(PdfWriter, AKilledProgramLeavesNoBrowserRunningAndTheNextRunClearsItsFold
 #endif
 
 #ifndef _WIN32
-// A full disk never replaces a file: the target's own (our copy fails) and the browser's
-// (its PDF is cut short, and it still ends well) alike give what the file rules give for it, "I/O
-// error 112". Run in a child with a small file system of its own (a mount namespace, inside a user
-// namespace when not root).
+// A full disk never replaces a file: the copy over the target fails as the file rules say
+// for it, "I/O error 112". Run in a child with a small file system of its own (a mount
+// namespace, inside a user namespace when not root).
 TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
-  for (const bool browsersDisk : {false, true}) {
-    SCOPED_TRACE(browsersDisk ? "the browser's disk" : "the target's disk");
-    const std::string mount = temporary_.path().string() + (browsersDisk ? "/b" : "/t");
+  {
+    const std::string mount = temporary_.path().string() + "/t";
     fs::create_directory(mount);
-    const std::string result = records_.file(browsersDisk ? "b.txt" : "t.txt");
+    const std::string result = records_.file("t.txt");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -418,10 +452,7 @@ TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
       }
       std::string target = folder_.file("копия.pdf");
       WriteBytes(PathOf(target), "an older file");
-      if (browsersDisk) {
-        ::setenv("TMPDIR", mount.c_str(), 1);
-        ::setenv("ZORBAL_STANDIN", "full", 1);
-      } else {
+      {
         target = mount + "/копия.pdf";
         WriteBytes(PathOf(target), "an older file");
         std::ofstream filler(mount + "/filler", std::ios::binary);
@@ -459,9 +490,10 @@ TEST_F(PdfWriter, ExportFoldersLeftByKilledRunsGoAtTheNextRunAndHeldOnesStay) {
   const fs::path left = temporary_.path() / "zorbal-pdf-left";
   const fs::path held = temporary_.path() / "zorbal-pdf-held";
   const fs::path making = temporary_.path() / "zorbal-pdf-making";
-  for (const fs::path& folder : {left, held, making}) fs::create_directories(folder / "profile");
+  for (const fs::path& folder : {left, held, making}) fs::create_directories(folder / "browser");
   WriteBytes(left / "held", "");
-  WriteBytes(left / "profile" / "state", "x");
+  fs::create_directories(left / "browser" / "profile" / "Default");
+  WriteBytes(left / "browser" / "profile" / "Default" / "state", "x");
 #ifdef _WIN32
   WriteBytes(held / "held", "");
   const HANDLE holding = CreateFileW((held / "held").wstring().c_str(), GENERIC_WRITE, 0, nullptr,
