@@ -1,8 +1,9 @@
 // The real browser on hostile field text: each attack a row. The PDF holds only the
 // page's own text, nothing the markup names is reached (a listener stands ready for it
-// on the loopback of a network of the test's own), and under strace the browser and
-// everything it starts make no IPv4 or IPv6 connect at all, its own background traffic
-// included. Native only.
+// on the loopback of a network of the test's own), and under strace no socket but a Unix
+// one is ever made by the browser or anything it starts, its own background traffic
+// included (its attempts, refused, are expected). Native only; as root too (a test of its
+// own in the root run, scripts/run-tests).
 
 #include <gtest/gtest.h>
 
@@ -115,9 +116,10 @@ TEST_P(SealedBrowser, ReachesNothingOutsideThePageAndConnectsNowhere) {
   fs::permissions(secret,
                   root ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
                        : fs::perms::owner_read);
-  const std::string trace = folder.file("connects.log");
+  // A file per process, so that no call is split across lines.
+  const std::string trace = folder.file("sockets");
   const std::string wrapper = folder.file("browser-under-strace");
-  WriteBytes(wrapper, "#!/bin/sh\nexec '" + *strace + "' -f -qq -e trace=connect -o '" + trace +
+  WriteBytes(wrapper, "#!/bin/sh\nexec '" + *strace + "' -ff -qq -e trace=socket -o '" + trace +
                           "' '" + *browser + "' \"$@\"\n");
   fs::permissions(wrapper, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
@@ -182,8 +184,21 @@ TEST_P(SealedBrowser, ReachesNothingOutsideThePageAndConnectsNowhere) {
   EXPECT_NE(shown.find("Министерство образования"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Москва"), std::string::npos) << shown;
 
-  const std::string connects = ReadBytes(trace);
-  EXPECT_EQ(connects.find("AF_INET"), std::string::npos) << connects;
+  std::size_t calls = 0;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    if (entry.path().filename().string().rfind("sockets.", 0) != 0) continue;
+    const std::string calls_of_one = ReadBytes(entry.path().string());
+    std::size_t at = 0;
+    for (std::size_t end; (end = calls_of_one.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string call = calls_of_one.substr(at, end - at);
+      if (call.rfind("socket(", 0) != 0) continue;
+      ++calls;
+      const bool local = call.rfind("socket(AF_UNIX,", 0) == 0;
+      EXPECT_TRUE(local || call.find(") = -1 EAFNOSUPPORT") != std::string::npos)
+          << "a socket that is not a Unix one was made: " << call;
+    }
+  }
+  EXPECT_GT(calls, 0u) << "strace saw no socket call at all";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +219,39 @@ INSTANTIATE_TEST_SUITE_P(
         Attack{"CssUrl", "<span style=\"background:url(http://HOST/back.png)\">x</span>"},
         Attack{"Fetch", "<script>fetch(\"http://HOST/fetch\")</script>"},
         Attack{"Frame", "<iframe src=\"http://HOST/frame\"></iframe>"},
-        Attack{"Preconnect", "<link rel=\"preconnect\" href=\"http://HOST\">"}),
+        Attack{"Preconnect", "<link rel=\"preconnect\" href=\"http://HOST\">"},
+        // A quote that a scanner of the markup would read as opening an attribute: the
+        // browser reads a comment, or a title's text.
+        Attack{"RefreshHiddenByAComment",
+               "<!-- <x a=' --><meta http-equiv=\"refresh\" content=\"0;url=FILE\"><!-- ' -->"},
+        Attack{"RefreshHiddenByATitle",
+               "<title>'</title><meta http-equiv=\"refresh\" content=\"0;url=FILE\"><title>'</title>"},
+        Attack{"RefreshAfterOneSecond", "<meta http-equiv=\"refresh\" content=\"1;url=FILE\">"},
+        Attack{"RefreshToTheNetwork",
+               "<meta http-equiv=\"refresh\" content=\"0;url=http://HOST/refresh\">"},
+        Attack{"RefreshInASrcdocFrame",
+               "<iframe srcdoc=\"<meta http-equiv='refresh' content='0;url=FILE'>\"></iframe>"},
+        Attack{"SvgImage", "<svg><image href=\"http://HOST/svg.png\" width=9 height=9/></svg>"},
+        Attack{"SvgUse", "<svg><use href=\"http://HOST/use.svg#a\"/></svg>"},
+        Attack{"SvgFeImage",
+               "<svg><filter id=f><feImage href=\"http://HOST/fe.png\"/></filter>"
+               "<rect filter=\"url(#f)\" width=9 height=9/></svg>"},
+        Attack{"Srcset", "<img srcset=\"http://HOST/set.png 1x\">"},
+        Attack{"Icon", "<link rel=\"icon\" href=\"http://HOST/icon.png\">"},
+        Attack{"Prefetch", "<link rel=\"prefetch\" href=\"http://HOST/next\">"},
+        Attack{"Manifest", "<link rel=\"manifest\" href=\"http://HOST/manifest.json\">"},
+        Attack{"FontFace",
+               "<style>@font-face{font-family:z;src:url(http://HOST/font.woff)}"
+               "span{font-family:z}</style><span>z</span>"},
+        Attack{"DataFrame",
+               std::string("<iframe src=\"data:text/html,<p>") + kScriptRan + "</p>\"></iframe>"},
+        Attack{"BlobNavigation",
+               std::string("<script>location=URL.createObjectURL(new Blob([\"") + kScriptRan +
+                   "\"],{type:\"text/html\"}))</script>"},
+        Attack{"Ping", "<a ping=\"http://HOST/ping\" href=\"http://HOST/a\">ссылка</a>"},
+        Attack{"Form",
+               "<form action=\"http://HOST/form\" method=post><input name=a value=b></form>"
+               "<script>document.forms[0].submit()</script>"}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace
