@@ -47,6 +47,8 @@ class BrowserFolder {
 
   // The browser's own folder: its profile and temporary files go below it.
   const std::string& Own() const { return own_; }
+  // The browser's profile folder, inside its own.
+  std::string Profile() const;
   // What the browser's environment needs so that nothing of it lands in the user's own
   // folders, only below its own folder: its settings, caches and temporary files.
   std::vector<std::string> Environment() const;

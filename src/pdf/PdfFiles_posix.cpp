@@ -288,6 +288,8 @@ void BrowserFolder::Remove() {
   parts_.reset();
 }
 
+std::string BrowserFolder::Profile() const { return own_ + "/profile"; }
+
 std::vector<std::string> BrowserFolder::Environment() const {
   // Even with a profile of its own, Chromium keeps its crash reports and the desktop
   // settings cache in the user's XDG folders, and its own temporary folders in TMPDIR.

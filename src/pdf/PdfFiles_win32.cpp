@@ -91,6 +91,8 @@ void BrowserFolder::Remove() {
   parts_.reset();
 }
 
+std::string BrowserFolder::Profile() const { return own_ + "\\profile"; }
+
 // A Windows browser keeps everything in its profile, and its own temporary files in
 // the folder TMP and TEMP name.
 std::vector<std::string> BrowserFolder::Environment() const {

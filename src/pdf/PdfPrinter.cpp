@@ -38,7 +38,7 @@ constexpr std::size_t kLargestPdf = 64 * 1024 * 1024;
 // How long a browser that closed its pipe is given to end on its own and say how.
 constexpr std::chrono::milliseconds kEndingGrace(2000);
 
-std::vector<std::string> BrowserArguments(const std::string& browser, const std::string& own) {
+std::vector<std::string> BrowserArguments(const std::string& browser, const std::string& profile) {
   return {
       browser,
       "--headless",
@@ -64,7 +64,7 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
       "--host-resolver-rules=MAP * ~NOTFOUND",
       "--proxy-server=socks5://255.255.255.255:9",
       "--proxy-bypass-list=<-loopback>",
-      "--user-data-dir=" + own + "/profile",
+      "--user-data-dir=" + profile,
       // Its first target, which the first page is printed in.
       "about:blank",
   };
@@ -236,7 +236,7 @@ std::string PdfPrinter::Print(std::string_view document) {
     run.pipesArgument = "--remote-debugging-io-pipes=";
     int error = 0;
     browser->process =
-        PipedProcess::Start(BrowserArguments(*found, browser->folder.Own()), run, error);
+        PipedProcess::Start(BrowserArguments(*found, browser->folder.Profile()), run, error);
     if (!browser->process) throw EPdfError(pdf_messages::NotStarted(*found, error));
     browser->client.emplace(*browser->process);
     browser_ = std::move(browser);

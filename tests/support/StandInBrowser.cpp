@@ -219,7 +219,7 @@ int Print(Pipe& pipe, const std::string& mode, const std::string& record) {
         const std::optional<std::string> page =
             Base64Decoded(answer["params"].value("body", std::string()));
         if (!record.empty()) {
-          std::ofstream(PathOf(record), std::ios::app) << "page\n";
+          std::ofstream(PathOf(record), std::ios::app | std::ios::binary) << "page\n";
           std::ofstream(PathOf(record + ".page"), std::ios::binary) << page.value_or("");
         }
         address = mode == "elsewhere" ? "https://elsewhere.invalid/" : params.value("url", "");
@@ -278,7 +278,8 @@ int Replay(Pipe& pipe, const std::string& transcript) {
     const std::optional<std::string> said = pipe.Read();
     const Json expected = Json::parse(line.substr(2), nullptr, false);
     const Json got = said ? Json::parse(*said, nullptr, false) : Json();
-    if (!said || got != expected) {
+    // A value that is not JSON compares as neither equal nor unequal: not a match.
+    if (!said || expected.is_discarded() || got.is_discarded() || !(got == expected)) {
       std::fprintf(stderr,
                    "stand-in: message %d does not match the transcript: expected %.300s, got "
                    "%.300s\n",
