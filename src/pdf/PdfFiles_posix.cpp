@@ -65,12 +65,21 @@ constexpr std::size_t kSocketRoom = 107;
 constexpr std::size_t kSocketTail =
     sizeof "/zorbal-pdf-XXXXXX/browser/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket" - 1;
 
+// Root keeps its folder only where nobody else can move it: in a folder of root's own
+// that others may not write to, or may only as /tmp lets them (sticky: each their own
+// entries). Another user's TMPDIR is passed over for /tmp.
+bool OthersCanMoveEntries(const struct stat& folder) {
+  return folder.st_uid != 0 ||
+         ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0);
+}
+
 std::filesystem::path FolderBase() {
   const std::filesystem::path base = TemporaryBase();
   struct stat info {};
   const bool usable = ::stat(base.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  return usable && base.string().size() + kSocketTail > kSocketRoom ? std::filesystem::path("/tmp")
-                                                                    : base;
+  if (usable && base.string().size() + kSocketTail > kSocketRoom) return "/tmp";
+  if (usable && ::geteuid() == 0 && OthersCanMoveEntries(info)) return "/tmp";
+  return base;
 }
 
 int OpenFolderAt(int folder, const char* name) {
@@ -119,8 +128,9 @@ void RemoveInside(int folder, long long owner, int depth) {
   }
 }
 
-// Runs as the browser's user, in a child: removes what is inside the browser's own folder
-// (`own`, a descriptor; -1 for none), and that user's files in the shared temporary
+// Runs as the browser's user, in a child: ends every process left under that id (one that
+// left the browser's process group included), then removes what is inside the browser's own
+// folder (`own`, a descriptor; -1 for none), and that user's files in the shared temporary
 // folders. Whatever that user may have planted there, links included, can only lead the
 // child to that user's own files. Waited for.
 void RemoveAsBrowser(long long user, long long group, int own) {
@@ -133,6 +143,8 @@ void RemoveAsBrowser(long long user, long long group, int own) {
         ::setresuid(static_cast<uid_t>(user), static_cast<uid_t>(user),
                     static_cast<uid_t>(user)) != 0)
       ::_exit(1);
+    // As this id, -1 is every process of this id but the child itself, and nothing else.
+    ::kill(-1, SIGKILL);
     if (own >= 0) RemoveInside(own, -1, 0);
     for (const char* shared : kSharedFolders) {
       const int folder = ::open(shared, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
