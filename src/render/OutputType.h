@@ -17,6 +17,6 @@ enum class OutputType { Html, Pdf, Docx };
 std::optional<OutputType> TypeOfName(std::string_view pattern);
 
 // The extensions it writes, for a message.
-inline constexpr std::string_view kWrittenExtensions = ".html or .htm, .pdf, .docx";
+inline constexpr std::string_view kWrittenExtensions = ".html or .htm, .pdf and .docx";
 
 }  // namespace render

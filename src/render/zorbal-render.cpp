@@ -142,9 +142,10 @@ OutputType TypeOf(const Arguments& arguments) {
   if (arguments.type) return *arguments.type;
   if (arguments.output == "-") return OutputType::Html;
   if (const std::optional<OutputType> type = render::TypeOfName(arguments.output)) return *type;
-  throw Stop{kBadInput, arguments.output + ": not a type zorbal-render writes; name the file " +
+  throw Stop{kBadInput, arguments.output + ": zorbal-render writes only " +
                             std::string(render::kWrittenExtensions) +
-                            ", or give the type with --html, --pdf or --docx"};
+                            " files: end the name with one, or give the type with --html, "
+                            "--pdf or --docx"};
 }
 
 // Line and column of byte offsets that only grow, counted from 1, without going over

@@ -208,8 +208,8 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
        {"-o", dir_.file("x.odt")},
        "{}",
        2,
-       "x.odt: not a type zorbal-render writes; name the file .html or .htm, .pdf, .docx, or "
-       "give the type with --html, --pdf or --docx"},
+       "x.odt: zorbal-render writes only .html or .htm, .pdf and .docx files: end the name "
+       "with one, or give the type with --html, --pdf or --docx"},
       // Past the file system's 255 bytes a name, in words, not "I/O error 206".
       {"HTML name too long",
        {"-o", dir_.file(std::string(300, 'x') + ".html")},
@@ -311,7 +311,7 @@ TEST_F(RenderTest, AnOptionGivesTheTypeWhateverTheNameAndAnUnknownExtensionIsRef
   const Result batch = Render({"-o", (dir_.path() / "pages" / "{Performer}.{Group}").string()},
                               "{\"Performer\": \"a\", \"Group\": \"pdf\"}\n{}\n");
   EXPECT_EQ(batch.exitCode, 2);
-  EXPECT_NE(batch.err.find("not a type zorbal-render writes"), std::string::npos) << batch.err;
+  EXPECT_NE(batch.err.find("zorbal-render writes only"), std::string::npos) << batch.err;
   EXPECT_TRUE(fs::is_empty(dir_.path() / "pages"));
 }
 
