@@ -31,21 +31,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZORBAL_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Zorbal makes the title page of a report or a piece of coursework: the\n"
-    "institution, the department, the name of the work, the performer, the\n"
-    "group, the checker, the city and the year are typed into one window, and\n"
-    "the page is made as an HTML document that opens in the browser, and as a\n"
-    "print-ready PDF: one A4 page with its frame, long names wrapped inside it,\n"
-    "opened in the PDF viewer at one click, or saved under a name of the\n"
-    "user's choice.\n"
-    ".\n"
-    "The PDF is made by a Chromium-family browser (chromium, Google Chrome or\n"
-    "Microsoft Edge) run headless. Without one, the HTML page works as before.\n"
-    ".\n"
-    "The package holds the window (zorbal) and a command that writes the same\n"
-    "page, HTML or PDF, for fields given as JSON (zorbal-render).")
-  string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+  # The long description, in a file of its own so that the manual's test can read it too.
+  file(READ ${PROJECT_SOURCE_DIR}/res/debian/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+  string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/res/debian/description)
   # The libraries come from dpkg-shlibdeps. Qt loads its platform plug-ins (X11 and
   # Wayland) and its translations at run time, so no linker sees them: they are named here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -17,8 +17,8 @@ StartOptions ReadStartOptions(int argc, const char* const* argv) {
           "usage: zorbal [--from-menu]\n"
           "       zorbal --version | --help\n"
           "Opens the window that makes the printable A4 title page of a report.\n"
-          "Create writes it to temp.html in the current folder (with --from-menu, in the\n"
-          "folder Zorbal of the documents folder) and opens it in the browser.\n"
+          "\"Создать\" writes it to temp.html in the current folder (with --from-menu, in\n"
+          "the folder Zorbal of the documents folder) and opens it in the browser.\n"
           "See zorbal(1).\n";
       return options;
     }

@@ -4,7 +4,9 @@
 #include "Unit1.h"
 
 #include "docx/DocxWriter.h"
+#include "pdf/FindBrowser.h"
 #include "pdf/PdfError.h"
+#include "pdf/PdfMessages.h"
 #include "pdf/PdfWriter.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/TextFile.h"
@@ -68,11 +70,15 @@ class BusyWindow {
 
 // The PDF of the file `source` into `target`, the window painting and ready to cancel it
 // meanwhile. False when the user cancelled: the target is as it was, and there is
-// nothing to tell.
-bool MakePdf(Platform& system, const std::string& source, const std::string& target) {
+// nothing to tell. The browser is looked for here, so that a machine without one is told
+// what the command needs it for (`noBrowser`: the save's words or the print's).
+bool MakePdf(Platform& system, const std::string& source, const std::string& target,
+             std::string (*noBrowser)()) {
   const WaitCursor waiting(system);
-  const BusyWindow busy(system, "Создаётся PDF…");
   PdfOptions options;
+  options.browser = FindBrowser(SystemBrowserPlaces());
+  if (!options.browser) throw EPdfError(noBrowser());
+  const BusyWindow busy(system, "Создаётся PDF…");
   options.cancelled = [&busy] { return busy.Cancelled(); };
   try {
     WritePdfOfFile(source, target, options);
@@ -210,7 +216,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FilterIndex = HtmlFileType;
   if (!SaveDialog1->Execute()) return;
   if (PdfChosen(*SaveDialog1)) {
-    MakePdf(System(), WorkFileName, SaveDialog1->FileName);
+    MakePdf(System(), WorkFileName, SaveDialog1->FileName, pdf_messages::NoBrowser);
     return;
   }
   if (DocxChosen(*SaveDialog1)) {
@@ -237,5 +243,6 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 void TForm1::Button5Click(TObject* /*Sender*/) {
   WritePrintSetup(System().Registry());
   const std::string printed = PrintPdfName(WorkFileName);
-  if (MakePdf(System(), WorkFileName, printed)) System().ShellOpen(printed);
+  if (MakePdf(System(), WorkFileName, printed, pdf_messages::NoBrowserToPrint))
+    System().ShellOpen(printed);
 }

@@ -119,13 +119,18 @@ std::string StylesPart() {
   return out;
 }
 
-// The current Word's own mode, so that Word does not open the page in compatibility mode.
+// The frame is page borders measured from the text, and the header and footer are empty
+// and at the sheet's edges (distance 0): unless told otherwise, Word lets the borders
+// surround them and moves the top and bottom lines out to the edges. LibreOffice ignores
+// the two settings and draws the frame where Word then draws it too. The current Word's
+// own mode, so that Word does not open the page in compatibility mode.
 std::string SettingsPart() {
   std::string out = kXmlDeclaration;
   out += "<w:settings ";
   out += kWordNamespace;
   out +=
-      "><w:defaultTabStop w:val=\"708\"/><w:compat>"
+      "><w:bordersDoNotSurroundHeader/><w:bordersDoNotSurroundFooter/>"
+      "<w:defaultTabStop w:val=\"708\"/><w:compat>"
       "<w:compatSetting w:name=\"compatibilityMode\" "
       "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/>"
       "</w:compat></w:settings>";

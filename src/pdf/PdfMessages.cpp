@@ -22,6 +22,11 @@ std::string NoBrowser() {
          "а ни один из них не найден. Установите любой из них, и сохранение в PDF заработает";
 }
 
+std::string NoBrowserToPrint() {
+  return "Для печати нужен браузер Chromium, Google Chrome или Microsoft Edge, а ни один из них "
+         "не найден. Установите любой из них, и печать заработает";
+}
+
 std::string NotStarted(const std::string& path, int code) {
   return "Не удалось запустить браузер «" + Shown(path) + "» (код ошибки " + std::to_string(code) +
          ").";

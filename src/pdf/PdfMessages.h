@@ -6,8 +6,10 @@
 
 namespace pdf_messages {
 
-// No Chromium-family browser was found.
+// No Chromium-family browser was found: for a save to PDF, and for the print button,
+// whose PDF is the one printed.
 std::string NoBrowser();
+std::string NoBrowserToPrint();
 // The browser at `path` could not be started; `code` is the system's error.
 std::string NotStarted(const std::string& path, int code);
 // The browser ended with a non-zero exit code, or (POSIX) by a signal; `said` is the first

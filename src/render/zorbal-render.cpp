@@ -1,12 +1,13 @@
-// zorbal-render [FIELDS.json | -] [-o OUT] [--pdf]
+// zorbal-render [FIELDS.json | -] [-o OUT] [--html | --pdf | --docx]
 // Writes the title page for fields given as JSON, to OUT or to standard output, byte for
 // byte as the program writes its working file. One object gives one page; an array of
 // objects or JSON Lines give one file a record, named by the pattern OUT (OutputPattern.h).
 // A record that cannot be used is reported and skipped; the others are written.
-// With --pdf, or an output name that ends in ".pdf", each file is the page's print-ready
-// PDF instead (one A4 page, by a headless Chromium-family browser). With --docx, or an
-// output name that ends in ".docx", each is the page as a Word document; a batch with such
-// a name and no placeholder gives one Word document with a page for each record.
+// The type is the option's, else the one OUT's extension asks for (OutputType.h); an
+// extension it does not write is refused before anything is read. A PDF is the page's
+// print-ready PDF (one A4 page, by a headless Chromium-family browser); a Word document
+// is the page as .docx, and a batch with such a name and no placeholder gives one Word
+// document with a page for each record.
 //
 // Exit codes: 0 done; 1 an output could not be written; 2 bad usage or input (for a
 // batch: a record was refused). Every message starts with the program's name, is one
@@ -36,8 +37,10 @@
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/rtl/TextOutput.h"
+#include "platform/rtl/WindowsErrors.h"
 #include "render/FieldsJson.h"
 #include "render/OutputPattern.h"
+#include "render/OutputType.h"
 #include "render/Printable.h"
 #include "render/RenderInput.h"
 #include "render/StandardStreams.h"
@@ -58,17 +61,20 @@ constexpr const char* kProgram = "zorbal-render";
 constexpr int kOutputFailed = 1;
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
-    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf | --docx] (see --help)";
-// Its examples work in cmd and in a POSIX shell alike: double quotes only.
+    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--html | --pdf | --docx] (see --help)";
+// Within 79 columns, so that an 80-column console never wraps a line. Its examples work
+// in cmd and in a POSIX shell alike: double quotes only.
 constexpr const char* kHelp =
-    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--pdf | --docx]\n"
+    "usage: zorbal-render [FIELDS.json | -] [-o OUT] [--html | --pdf | --docx]\n"
     "       zorbal-render --version | --help\n"
-    "FIELDS is one JSON object of fields, an array of them, or JSON Lines; - or nothing\n"
-    "is standard input. OUT is the file (- for standard output, the default); for many\n"
-    "records, a name pattern: {Field} is a field's value, {#} the record's number.\n"
-    "--pdf, or an OUT ending in .pdf, writes the print-ready PDF (one A4 page) instead;\n"
-    "it needs Chromium, Google Chrome or Microsoft Edge (or ZORBAL_BROWSER naming one).\n"
-    "--docx, or an OUT ending in .docx, writes a Word document; many records and an OUT\n"
+    "FIELDS is one JSON object of fields, an array of them, or JSON Lines; - or\n"
+    "nothing is standard input. OUT is the file (- for standard output, the\n"
+    "default); for many records, a name pattern: {Field} is a field's value, {#}\n"
+    "the record's number.\n"
+    "OUT's extension as written gives the type: .html or .htm (or none) the HTML\n"
+    "page, .pdf the print-ready PDF (one A4 page), .docx a Word document; --html,\n"
+    "--pdf or --docx gives it whatever the name. A PDF needs Chromium, Google Chrome\n"
+    "or Microsoft Edge (or ZORBAL_BROWSER naming one). Many records and an OUT\n"
     "ending in .docx with no placeholder give one document with a page for each.\n"
     "Examples:\n"
     "  zorbal-render fields.json -o title.html\n"
@@ -83,13 +89,12 @@ struct Stop {
   std::string message;
 };
 
-// What a page is written as.
-enum class Format { Html, Pdf, Docx };
+using render::OutputType;
 
 struct Arguments {
   std::string input = "-";
   std::string output = "-";
-  std::optional<Format> format;  // asked for by an option; else by the output's name
+  std::optional<OutputType> type;  // asked for by an option; else by the output's name
   // --help or --version: the text printed instead of a run, the options after it unread.
   std::optional<std::string> answer;
 };
@@ -97,9 +102,9 @@ struct Arguments {
 Arguments ParseArguments(int argc, char** argv) {
   Arguments arguments;
   bool haveInput = false, haveOutput = false;
-  const auto asFormat = [&](Format format) {
-    if (arguments.format && *arguments.format != format) throw Stop{kBadInput, kUsage};
-    arguments.format = format;
+  const auto asType = [&](OutputType type) {
+    if (arguments.type && *arguments.type != type) throw Stop{kBadInput, kUsage};
+    arguments.type = type;
   };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -107,10 +112,12 @@ Arguments ParseArguments(int argc, char** argv) {
       if (i + 1 == argc || haveOutput) throw Stop{kBadInput, kUsage};
       arguments.output = argv[++i];
       haveOutput = true;
+    } else if (argument == "--html") {
+      asType(OutputType::Html);
     } else if (argument == "--pdf") {
-      asFormat(Format::Pdf);
+      asType(OutputType::Pdf);
     } else if (argument == "--docx") {
-      asFormat(Format::Docx);
+      asType(OutputType::Docx);
     } else if (argument == "-h" || argument == "--help") {
       arguments.answer = kHelp;
       return arguments;
@@ -128,14 +135,17 @@ Arguments ParseArguments(int argc, char** argv) {
   return arguments;
 }
 
-// The run's format: the option's, or the one the output's name asks for. The name as the
-// user wrote it, pattern and all: a record's value never switches the browser on.
-Format FormatOf(const Arguments& arguments) {
-  if (arguments.format) return *arguments.format;
-  if (arguments.output == "-") return Format::Html;
-  if (IsPdfName(arguments.output)) return Format::Pdf;
-  if (IsDocxName(arguments.output)) return Format::Docx;
-  return Format::Html;
+// The run's type: the option's, or the one the output's name asks for. The name as the
+// user wrote it, pattern and all: a record's value never switches the browser on. An
+// extension it does not write is refused: writing HTML into "x.odt" helps nobody.
+OutputType TypeOf(const Arguments& arguments) {
+  if (arguments.type) return *arguments.type;
+  if (arguments.output == "-") return OutputType::Html;
+  if (const std::optional<OutputType> type = render::TypeOfName(arguments.output)) return *type;
+  throw Stop{kBadInput, arguments.output + ": zorbal-render writes only " +
+                            std::string(render::kWrittenExtensions) +
+                            " files: end the name with one, or give the type with --html, "
+                            "--pdf or --docx"};
 }
 
 // Line and column of byte offsets that only grow, counted from 1, without going over
@@ -190,8 +200,12 @@ class StandardOutput final : public TextOutput {
 // A failed file step as the message names it. The run-time's text for code 3 is "Invalid
 // filename", which sends the user looking at the name when it is the folder that is not
 // there (or is a file): that is looked at once the step has failed, for the message only.
+// Code 206 ("I/O error 206") is a name longer than the file system takes, said in words.
 std::string FileFailure(const std::string& target, const Exception& e) {
   const auto* io = dynamic_cast<const EInOutError*>(&e);
+  if (io && io->ErrorCode == kErrorFilenameExcedRange) {
+    return target + ": the file name is too long for the file system";
+  }
   const std::filesystem::path folder =
       std::filesystem::path(std::u8string(target.begin(), target.end())).parent_path();
   if (!io || io->ErrorCode != 3 || folder.empty()) return target + ": " + e.Message();
@@ -275,13 +289,13 @@ void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string
 // The output step: one page to one target. "-" is standard output; a PDF is printed by
 // `printer`'s browser; any other name is written by the program's own text file, with its
 // bytes and its failures.
-void WritePage(const TTitlePageFields& fields, const std::string& target, Format format,
+void WritePage(const TTitlePageFields& fields, const std::string& target, OutputType type,
                PdfPrinter& printer) {
-  if (format == Format::Docx) {
+  if (type == OutputType::Docx) {
     WriteDocxFile({fields}, target);
     return;
   }
-  if (format == Format::Pdf) {
+  if (type == OutputType::Pdf) {
     if (target == "-") {
       WritePdfToStandardOutput(fields, printer);
     } else {
@@ -313,7 +327,7 @@ void Report(const std::string& message) {
 
 // One object: one page, and any problem ends the run.
 int RenderOne(const std::string& name, std::string& input, std::string_view text,
-              const render::OutputPattern& output, const Arguments& arguments) {
+              const render::OutputPattern& output, OutputType type) {
   TTitlePageFields fields;
   try {
     fields = render::ReadFields(text);
@@ -325,7 +339,7 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   // The fields own their text now: the input goes before the page is written.
   std::string().swap(input);
   PdfPrinter printer;
-  WritePage(fields, output.NameFor(fields, 1), FormatOf(arguments), printer);
+  WritePage(fields, output.NameFor(fields, 1), type, printer);
   return 0;
 }
 
@@ -389,8 +403,8 @@ int RenderGroup(const std::string& name, std::string_view text, render::InputSha
 
 // Many records: each is written or reported on its own.
 int RenderBatch(const std::string& name, std::string_view text, render::InputShape shape,
-                const render::OutputPattern& output, const Arguments& arguments) {
-  if (FormatOf(arguments) == Format::Docx && arguments.output != "-" && !output.HasPlaceholder()) {
+                const render::OutputPattern& output, const Arguments& arguments, OutputType type) {
+  if (type == OutputType::Docx && arguments.output != "-" && !output.HasPlaceholder()) {
     return RenderGroup(name, text, shape, output.NameFor({}, 1));
   }
   if (arguments.output == "-" || !output.HasPlaceholder()) {
@@ -414,7 +428,7 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
           (itsName == target ? std::string()
                              : ", \"" + itsName + "\", to a file system that ignores case")};
     }
-    WritePage(fields, target, FormatOf(arguments), printer);
+    WritePage(fields, target, type, printer);
   };
   return ForEachRecord(name, text, shape, write).status;
 }
@@ -432,15 +446,16 @@ int Run(int argc, char** argv) {
   } catch (const std::invalid_argument& e) {
     throw Stop{kBadInput, arguments.output + ": " + e.what()};
   }
+  const OutputType type = TypeOf(arguments);
   const std::string name = arguments.input == "-" ? "standard input" : arguments.input;
   try {
     std::string input = render::ReadInput(arguments.input, name);
     const std::string_view text = render::JsonText(input, name);
     const render::InputShape shape = render::ShapeOf(text);
     if (shape == render::InputShape::Object) {
-      return RenderOne(name, input, text, *output, arguments);
+      return RenderOne(name, input, text, *output, type);
     }
-    return RenderBatch(name, text, shape, *output, arguments);
+    return RenderBatch(name, text, shape, *output, arguments, type);
   } catch (const render::InputError& e) {
     throw Stop{kBadInput, e.message};
   }

@@ -152,9 +152,10 @@ TEST_P(PrintButtonFailure, LeavesTheValuesWrittenAndAnEarlierPdfAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintButtonFailure,
     testing::Values(
+        // In the words of printing, not of a save.
         FailureCase{"NoBrowser", nullptr, false,
-                    "нужен браузер Chromium, Google Chrome или Microsoft Edge, а ни один из них "
-                    "не найден. Установите любой из них"},
+                    "Для печати нужен браузер Chromium, Google Chrome или Microsoft Edge, а ни "
+                    "один из них не найден. Установите любой из них, и печать заработает"},
         FailureCase{"BrowserFails", "fail:5", false, "завершился с кодом 5"},
         FailureCase{"NoPdfWritten", "nothing", false, "не записал PDF"},
         FailureCase{"ReadOnlyFolder", "pdf", true, "File access denied"}),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,21 @@ TEST_F(SavePdf, AFailedBrowserIsShownInTheErrorBoxAndTheTargetKeepsItsContent) {
                           "«stand-in: printing failed»."});
   EXPECT_EQ(ReadBytes(target), "an older PDF");
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false})) << "and back";
+}
+
+// A machine without a browser: the box says what the save needs, in the save's words (the
+// print button says it in the words of printing); under Wine the test prefix holds none.
+TEST_F(SavePdf, WithoutABrowserTheBoxSaysWhatTheSaveNeedsAndTheTargetKeepsItsContent) {
+  const ScopedEnvironment noChoice("ZORBAL_BROWSER", std::nullopt);
+  const ScopedEnvironment emptyPath("PATH", records_.file("empty"));
+  const fs::path target = folder.path() / "отчёт.pdf";
+  WriteBytes(target, "an older PDF");
+  CreateThenSave(target, kPdfType);
+  EXPECT_EQ(Errors(), std::vector<std::string>{
+                          "Для сохранения в PDF нужен браузер Chromium, Google Chrome или "
+                          "Microsoft Edge, а ни один из них не найден. Установите любой из них, "
+                          "и сохранение в PDF заработает."});
+  EXPECT_EQ(ReadBytes(target), "an older PDF");
 }
 
 // As with the HTML save, the working file itself is refused and keeps its content.

@@ -1,9 +1,9 @@
-// The Word document read by programs that are not ours: unzip and xmllint check the
-// container and each part; LibreOffice prints it to PDF, and each line must stand where
-// Chromium prints the same line of the HTML page (within 3 mm), inside the frame, on one
-// A4 page; a group's pages are each record's own page. Native only: the machine's
-// LibreOffice and browser, as a user has them. One LibreOffice run for all the documents
-// (it takes seconds).
+// The Word document read by a program that is not ours (SchemaTest.cpp has unzip and
+// xmllint check the container and each part): LibreOffice prints it to PDF, and each line
+// must stand where Chromium prints the same line of the HTML page (within 3 mm), inside
+// the frame, on one A4 page; a group's pages are each record's own page. Native only: the
+// machine's LibreOffice and browser, as a user has them. One LibreOffice run for all the
+// documents (it takes seconds).
 
 #include <gtest/gtest.h>
 
@@ -281,21 +281,6 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
   convert.push_back((folder.path() / "group.docx").string());
   Output(convert, scratch.path());
   for (std::future<void>& browser : browsers) browser.get();
-
-  // The container and every part, by readers other than ours.
-  for (const char* name : {"typical", "group"}) {
-    const fs::path docx = folder.path() / (std::string(name) + ".docx");
-    Output({"unzip", "-t", docx.string()}, scratch.path());
-    const fs::path parts = scratch.path() / name;
-    Output({"unzip", "-q", "-o", docx.string(), "-d", parts.string()}, scratch.path());
-    int checked = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(parts)) {
-      if (!entry.is_regular_file()) continue;
-      Output({"xmllint", "--noout", entry.path().string()}, scratch.path());
-      ++checked;
-    }
-    EXPECT_EQ(checked, 7) << name;
-  }
 
   std::vector<std::vector<Line>> own;
   for (const Page& page : pages) {

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "ZorbalVersion.h"
 #include "platform/rtl/TextFile.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
-#include "ZorbalVersion.h"
 #include "titlepage/TitlePage.h"
 
 extern char** environ;
@@ -203,6 +203,29 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
       {"invalid UTF-8", {}, "{\"Heading\": \"\xFF\"}", 2, "line 1, column 14"},
       {"missing input file", {dir_.file("none.json")}, "", 2, "none.json"},
       {"two inputs", {"a.json", "b.json"}, "", 2, "usage: zorbal-render"},
+      {"two types", {"--html", "--pdf"}, "{}", 2, "usage: zorbal-render"},
+      {"an extension it does not write",
+       {"-o", dir_.file("x.odt")},
+       "{}",
+       2,
+       "x.odt: zorbal-render writes only .html or .htm, .pdf and .docx files: end the name "
+       "with one, or give the type with --html, --pdf or --docx"},
+      // Past the file system's 255 bytes a name, in words, not "I/O error 206".
+      {"HTML name too long",
+       {"-o", dir_.file(std::string(300, 'x') + ".html")},
+       "{}",
+       1,
+       std::string(300, 'x') + ".html: the file name is too long for the file system"},
+      {"Word name too long",
+       {"-o", dir_.file(std::string(300, 'x') + ".docx")},
+       "{}",
+       1,
+       std::string(300, 'x') + ".docx: the file name is too long for the file system"},
+      {"PDF name too long",
+       {"-o", dir_.file(std::string(300, 'x') + ".pdf")},
+       "{}",
+       1,
+       std::string(300, 'x') + ".pdf: the file name is too long for the file system"},
       {"-o without a name", {"-o"}, "", 2, "usage: zorbal-render"},
       {"unknown option", {"-x"}, "", 2, "usage: zorbal-render"},
       {"output folder missing",
@@ -251,7 +274,8 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
 // The PDF, asked for by the name or by --pdf: the real browser of the machine, as for a user.
 TEST_F(RenderTest, WritesTheOneA4PagePdfForANameEndingInPdfOrWithThePdfSwitch) {
   WriteBytes(dir_.path() / "fields.json", kFieldsJson);
-  for (const auto& [name, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+  for (const auto& [name, arguments] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"page.PDF", {dir_.file("fields.json"), "-o", dir_.file("page.PDF")}},
            {"page.out", {dir_.file("fields.json"), "--pdf", "-o", dir_.file("page.out")}}}) {
     SCOPED_TRACE(name);
@@ -266,6 +290,29 @@ TEST_F(RenderTest, WritesTheOneA4PagePdfForANameEndingInPdfOrWithThePdfSwitch) {
     EXPECT_NE(printed.find("Pages:           1\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("(A4)"), std::string::npos) << printed;
   }
+}
+
+// An option gives the type whatever the name; without one, a name of a type it does not
+// write is refused before anything is written, not filled with HTML.
+TEST_F(RenderTest, AnOptionGivesTheTypeWhateverTheNameAndAnUnknownExtensionIsRefused) {
+  WriteBytes(dir_.path() / "fields.json", kFieldsJson);
+  const Result html = Render({dir_.file("fields.json"), "--html", "-o", dir_.file("page.pdf")});
+  EXPECT_EQ(html.exitCode, 0) << html.err;
+  EXPECT_EQ(ReadBytes(dir_.path() / "page.pdf"), ThroughTextFile(ExpectedFields()));
+  const Result docx = Render({dir_.file("fields.json"), "--docx", "-o", dir_.file("page.odt")});
+  EXPECT_EQ(docx.exitCode, 0) << docx.err;
+  EXPECT_EQ(ReadBytes(dir_.path() / "page.odt").rfind("PK\x03\x04", 0), 0u) << "a zip";
+
+  const Result refused = Render({dir_.file("fields.json"), "-o", dir_.file("title.odt")});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir_.path() / "title.odt"));
+  // A batch's pattern too, whatever its values would give.
+  fs::create_directory(dir_.path() / "pages");
+  const Result batch = Render({"-o", (dir_.path() / "pages" / "{Performer}.{Group}").string()},
+                              "{\"Performer\": \"a\", \"Group\": \"pdf\"}\n{}\n");
+  EXPECT_EQ(batch.exitCode, 2);
+  EXPECT_NE(batch.err.find("zorbal-render writes only"), std::string::npos) << batch.err;
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "pages"));
 }
 
 TEST_F(RenderTest, APdfTheBrowserCannotMakeIsOneLineAndExitCodeOne) {
@@ -522,23 +569,57 @@ TEST_F(RenderTest, APdfGoesToStandardOutputWholeAndLeavesNothingBehind) {
   EXPECT_NE(refused.err.find("standard output is a terminal"), std::string::npos) << refused.err;
 }
 
-// Every option that --help names is in the manual page.
-TEST_F(RenderTest, TheManualPageHasEveryOptionOfTheHelp) {
+// Every option that --help names is in the manual page's OPTIONS; the page's NAME line
+// and the package's description name every type it writes.
+TEST_F(RenderTest, TheManualPageHasEveryOptionOfTheHelpAndTheTextsNameEveryType) {
   const Result help = Render({"--help"});
   ASSERT_EQ(help.exitCode, 0);
   std::string manual = ReadBytes(ZORBAL_RENDER_MANUAL);
-  // In the page's source a minus is "\-".
+  // In the page's source a minus is "\\-".
   for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  const auto section = [&manual](const std::string& name) {
+    const std::size_t start = manual.find("\n.SH " + name + "\n");
+    if (start == std::string::npos) return std::string();
+    const std::size_t end = manual.find("\n.SH ", start + 1);
+    return manual.substr(start, end == std::string::npos ? end : end - start);
+  };
+  const std::string options = section("OPTIONS");
+  ASSERT_FALSE(options.empty()) << manual;
   const std::regex option(R"((^|[\s\[|(,])(--?[a-z][a-z-]*))");
-  std::vector<std::string> options;
+  std::vector<std::string> named;
   for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it) {
-    options.push_back((*it)[2]);
+    named.push_back((*it)[2]);
   }
-  EXPECT_GE(options.size(), 4u) << help.out;
-  for (const std::string& name : options) {
+  EXPECT_GE(named.size(), 4u) << help.out;
+  for (const std::string& name : named) {
     SCOPED_TRACE(name);
     const std::regex word("(^|[^a-z-])" + name + "($|[^a-z-])");
-    EXPECT_TRUE(std::regex_search(manual, word));
+    EXPECT_TRUE(std::regex_search(options, word));
+  }
+
+  const std::string nameLine = section("NAME");
+  const std::string description = ReadBytes(ZORBAL_PACKAGE_DESCRIPTION);
+  for (const char* type : {"HTML", "PDF", "Word"}) {
+    EXPECT_NE(nameLine.find(type), std::string::npos) << type << " in" << nameLine;
+    EXPECT_NE(description.find(type), std::string::npos) << type << " in\n" << description;
+  }
+}
+
+// An 80-column console never wraps a line of the help in the middle of a word.
+TEST_F(RenderTest, EveryLineOfTheHelpFitsAnEightyColumnConsole) {
+  const Result help = Render({"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  std::size_t start = 0;
+  while (start < help.out.size()) {
+    std::size_t end = help.out.find('\n', start);
+    if (end == std::string::npos) end = help.out.size();
+    const std::string line = help.out.substr(start, end - start);
+    // Characters, not bytes: a UTF-8 character is one lead byte and its continuations.
+    const auto columns = std::count_if(line.begin(), line.end(), [](char byte) {
+      return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    });
+    EXPECT_LE(columns, 79) << line;
+    start = end + 1;
   }
 }
 }  // namespace

@@ -10,7 +10,8 @@ inline constexpr int kErrorInvalidHandle = 6;
 inline constexpr int kErrorGenFailure = 31;  // for a failure with no closer code
 inline constexpr int kErrorSharingViolation = 32;
 inline constexpr int kErrorInvalidParameter = 87;
-inline constexpr int kErrorDiskFull = 112;  // a write that runs out of room
+inline constexpr int kErrorDiskFull = 112;            // a write that runs out of room
+inline constexpr int kErrorFilenameExcedRange = 206;  // a name longer than the file system takes
 inline constexpr int kErrorMoreData = 234;
 inline constexpr int kErrorBadDatabase = 1009;  // ERROR_BADDB: the settings file cannot be parsed
 // ERROR_CANT_ACCESS_FILE, "the file cannot be accessed by the system": what Windows itself
