@@ -27,6 +27,11 @@
 //                                     what the client must send next (compared as JSON),
 //                                     each "< " line is sent to it; a message that differs is
 //                                     named on stderr, exit 9
+//                          attack     (POSIX) as pdf, and a process of its own user keeps, until
+//                                     it is ended, planting links to each file that
+//                                     ZORBAL_STANDIN_VICTIMS names (":" between them) at
+//                                     every name it sees in the folders it can reach, and
+//                                     renaming whatever it can rename there
 //                          record     (POSIX) runs the browser ZORBAL_STANDIN_BROWSER with the
 //                                     same arguments and relays the pipe both ways, writing the
 //                                     transcript to ZORBAL_STANDIN_TRANSCRIPT
@@ -52,6 +57,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -294,6 +300,47 @@ int Replay(Pipe& pipe, const std::string& transcript) {
 }
 
 #ifndef _WIN32
+// The attacker: a child that leaves the process group, as a browser's helper could, and
+// goes on for as long as it is let (ten seconds at most).
+void Attack(const std::vector<std::string>& arguments, const std::string& victims) {
+  std::vector<std::string> targets;
+  for (std::size_t at = 0; at <= victims.size();) {
+    const std::size_t end = std::min(victims.find(':', at), victims.size());
+    if (end > at) targets.push_back(victims.substr(at, end - at));
+    at = end + 1;
+  }
+  std::filesystem::path profile;
+  for (const std::string& a : arguments)
+    if (a.rfind("--user-data-dir=", 0) == 0) profile = a.substr(16);
+  if (::fork() != 0) return;
+  ::setsid();
+  const std::filesystem::path own = profile.parent_path();
+  const std::vector<std::filesystem::path> folders = {
+      own, own / "tmp", profile, own.parent_path(), "/tmp", "/var/tmp", "/dev/shm"};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+    const std::string& victim = targets.empty() ? std::string("/etc/passwd")
+                                                : targets[static_cast<std::size_t>(round) %
+                                                          targets.size()];
+    for (const std::filesystem::path& folder : folders) {
+      std::error_code error;
+      std::vector<std::string> names = {"held", "browser", "tmp", "profile", "page.html"};
+      for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+      for (const std::string& name : names) {
+        const std::filesystem::path at = folder / name;
+        // Only what is this user's to move: in the shared folders, its own entries.
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) == 0 && info.st_uid != ::getuid()) continue;
+        ::rename(at.c_str(), (at.string() + ".moved").c_str());
+        ::symlink(victim.c_str(), at.c_str());
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::_Exit(0);
+}
+
 // Between the client and a real browser: every message both ways, in the order it went.
 int Record(const std::vector<std::string>& arguments, const std::string& browser,
            const std::string& transcript) {
@@ -406,6 +453,10 @@ int main() {
     const int local = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (local < 0) return 3;
     ::close(local);
+    mode = "pdf";
+  }
+  if (mode == "attack") {
+    Attack(arguments, Environment("ZORBAL_STANDIN_VICTIMS"));
     mode = "pdf";
   }
   if (mode == "record")
