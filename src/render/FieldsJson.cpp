@@ -22,6 +22,8 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // the byte the library read last, and binary values never come from JSON text.
 class EventReader : public nlohmann::json_sax<Json> {
  public:
+  static constexpr int kNumberOverflow = 406;  // out_of_range.406
+
   explicit EventReader(std::size_t size) : size_(size) {}
 
   bool binary(binary_t&) override { return true; }
@@ -31,11 +33,13 @@ class EventReader : public nlohmann::json_sax<Json> {
     // `position` counts the bytes read, the one that failed included (and the end, read as
     // one more); the offset is that byte's.
     MalformedJson malformed{std::min(position == 0 ? 0 : position - 1, size_)};
-    const std::string_view what = error.what();
-    if (what.find("surrogate U+") != std::string_view::npos) {
-      malformed.problem = "a lone surrogate escape (half of a UTF-16 pair)";
-    } else if (what.find("number overflow") != std::string_view::npos) {
+    // A number beyond a double has an error of its own; a lone surrogate is told apart from
+    // other broken strings only in the library's words ("surrogate U+D800..U+DBFF must be
+    // followed by U+DC00..U+DFFF", "surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF").
+    if (error.id == kNumberOverflow) {
       malformed.problem = "a number too large to read (give it as a string)";
+    } else if (std::string_view(error.what()).find("surrogate U+") != std::string_view::npos) {
+      malformed.problem = "a lone surrogate escape (half of a UTF-16 pair)";
     }
     throw malformed;
   }
@@ -221,9 +225,12 @@ class ElementFinder final : public EventReader {
 
   const std::vector<std::pair<std::size_t, std::size_t>>& Elements() const { return elements_; }
 
-  bool string(string_t&) override { return Scalar(AfterLastRead()); }
-  bool boolean(bool value) override { return Scalar(Start() + (value ? 4 : 5)); }
-  bool null() override { return Scalar(Start() + 4); }
+  bool string(string_t&) override {
+    if (depth_ == 1) Add(Start(), AfterLastRead());
+    return true;
+  }
+  bool boolean(bool value) override { return Word(value ? 4 : 5); }  // true, false
+  bool null() override { return Word(4); }
   bool number_unsigned(number_unsigned_t) override { return Number(); }
   bool number_integer(number_integer_t) override { return Number(); }
   bool number_float(number_float_t, const string_t&) override { return Number(); }
@@ -253,17 +260,20 @@ class ElementFinder final : public EventReader {
     return start;
   }
 
-  bool Scalar(std::size_t end) {
-    if (depth_ == 1) {
-      elements_.emplace_back(Start(), end);
-      end_ = end;
-    }
+  void Add(std::size_t start, std::size_t end) {
+    elements_.emplace_back(start, end);
+    end_ = end;
+  }
+  bool Word(std::size_t length) {
+    if (depth_ == 1) Add(Start(), Start() + length);
     return true;
   }
   bool Number() {
-    if (depth_ != 1) return true;
-    const std::size_t start = Start();
-    return Scalar(std::min(text_.find_first_not_of("+-.0123456789Ee", start), text_.size()));
+    if (depth_ == 1) {
+      const std::size_t start = Start();
+      Add(start, std::min(text_.find_first_not_of("+-.0123456789Ee", start), text_.size()));
+    }
+    return true;
   }
   bool Open() {
     if (depth_ == 1) elements_.emplace_back(Start(), 0);
