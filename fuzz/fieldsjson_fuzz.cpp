@@ -1,7 +1,8 @@
 // zorbal-render's JSON reader on any bytes. It returns fields or throws MalformedJson
 // (at an offset inside the text) or BadFields, and nothing else, and never faults. Fields
 // it read come back the same when written out as JSON and read again; each one alone in a
-// part of a name pattern names no folder. Splitting into records stays inside the text.
+// part of a name pattern names no folder. Splitting into records stays inside the text, in
+// order, and each element of a well-formed array is one value of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace {
   std::fprintf(stderr, "fieldsjson_fuzz: %s\n", what);
   __builtin_trap();
 }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -72,15 +75,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   (void)render::ShapeOf(text);
+  std::size_t lastEnd = 0;
   const auto inside = [&](std::size_t offset, std::string_view record) {
     if (offset > size || record.size() > size - offset) Fault("a record outside the text");
     if (record.data() != text.data() + offset) Fault("a record not where it says");
+    if (offset < lastEnd) Fault("records out of order or overlapping");
+    lastEnd = offset + record.size();
   };
   try {
-    render::ForEachElement(text, inside);
+    render::ForEachElement(text, [&](std::size_t offset, std::string_view element) {
+      inside(offset, element);
+      // The array read whole, so each element is exactly one value, with no space around it.
+      if (element.empty() || IsSpace(element.front()) || IsSpace(element.back())) {
+        Fault("an element with space around it");
+      }
+      try {
+        (void)render::ReadFields(element);
+      } catch (const render::MalformedJson&) {
+        Fault("an element of a well-formed array that is not one value");
+      } catch (const render::BadFields&) {
+      }
+    });
   } catch (const render::MalformedJson& e) {
     if (e.offset > size) Fault("a malformed offset past the end");
   }
+  lastEnd = 0;
   render::ForEachLine(text, inside);
   return 0;
 }

@@ -1,327 +1,304 @@
 #include "render/FieldsJson.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstddef>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
+#include <vector>
 
-#include "platform/rtl/Utf8.h"
 #include "render/FieldNames.h"
 
 namespace render {
 namespace {
 
-// Deeper nesting is refused rather than recursed into: no field is nested at all.
-constexpr int kMaxDepth = 256;
+using Json = nlohmann::json;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The length of the well-formed UTF-8 sequence at `pos` (a byte of 0x80 or above), or 0,
-// by the program's one decoder: a sequence it cannot decode comes back as U+FFFD, which is
-// only well-formed as its own three bytes.
-std::size_t SequenceLength(std::string_view text, std::size_t pos) {
-  std::size_t next = pos;
-  if (utf8::Next(text, next) == utf8::kReplacement && text.substr(pos, 3) != "\xEF\xBF\xBD") {
-    return 0;
-  }
-  return next - pos;
-}
-
-class Reader {
+// The events every reader here answers alike: a parse error is thrown as MalformedJson at
+// the byte the library read last, and binary values never come from JSON text.
+class EventReader : public nlohmann::json_sax<Json> {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  static constexpr int kNumberOverflow = 406;  // out_of_range.406
 
-  std::size_t Offset() const { return pos_; }
-  bool AtEnd() const { return pos_ == text_.size(); }
-  [[noreturn]] void Malformed() const { throw MalformedJson{pos_}; }
+  explicit EventReader(std::size_t size) : size_(size) {}
 
-  void SkipSpace() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
-  }
-  // The next byte after white space; Malformed at the end.
-  char Next() {
-    SkipSpace();
-    if (AtEnd()) Malformed();
-    return text_[pos_];
-  }
-  void Expect(char c) {
-    if (Next() != c) Malformed();
-    ++pos_;
-  }
-  void ExpectEnd() {
-    SkipSpace();
-    if (!AtEnd()) Malformed();
-  }
+  bool binary(binary_t&) override { return true; }
 
-  // Checks and passes over any one value.
-  void SkipValue(int depth) {
-    if (depth > kMaxDepth) Malformed();
-    switch (Next()) {
-      case '{':
-        ++pos_;
-        if (Next() == '}') {
-          ++pos_;
-          return;
-        }
-        do {
-          if (Next() != '"') Malformed();
-          ReadString(nullptr);
-          Expect(':');
-          SkipValue(depth + 1);
-        } while (Comma('}'));
-        return;
-      case '[':
-        ++pos_;
-        if (Next() == ']') {
-          ++pos_;
-          return;
-        }
-        do SkipValue(depth + 1);
-        while (Comma(']'));
-        return;
-      case '"':
-        ReadString(nullptr);
-        return;
-      case 't':
-        Literal("true");
-        return;
-      case 'f':
-        Literal("false");
-        return;
-      case 'n':
-        Literal("null");
-        return;
-      default:
-        Number();
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& error) override {
+    // `position` counts the bytes read, the one that failed included (and the end, read as
+    // one more); the offset is that byte's.
+    MalformedJson malformed{std::min(position == 0 ? 0 : position - 1, size_)};
+    // A number beyond a double has an error of its own; a lone surrogate is told apart from
+    // other broken strings only in the library's words ("surrogate U+D800..U+DBFF must be
+    // followed by U+DC00..U+DFFF", "surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF").
+    if (error.id == kNumberOverflow) {
+      malformed.problem = "a number too large to read (give it as a string)";
+    } else if (std::string_view(error.what()).find("surrogate U+") != std::string_view::npos) {
+      malformed.problem = "a lone surrogate escape (half of a UTF-16 pair)";
     }
-  }
-
-  // After a member or an element: true at a ',' (another follows), false at `close`.
-  bool Comma(char close) {
-    const char c = Next();
-    ++pos_;
-    if (c == ',') return true;
-    if (c == close) return false;
-    --pos_;
-    Malformed();
-  }
-
-  // The string at the opening quote, its text decoded onto *out (when given).
-  void ReadString(std::string* out) {
-    ++pos_;
-    if (out) out->reserve(out->size() + RawLength());
-    for (;;) {
-      // A run that needs no decoding goes over in one append.
-      const std::size_t start = pos_;
-      while (pos_ < text_.size()) {
-        const auto c = static_cast<unsigned char>(text_[pos_]);
-        if (c == '"' || c == '\\' || c < 0x20) break;
-        if (c < 0x80) {
-          ++pos_;
-        } else if (c >= 0xC2 && c <= 0xDF && pos_ + 1 < text_.size() &&
-                   (static_cast<unsigned char>(text_[pos_ + 1]) & 0xC0) == 0x80) {
-          pos_ += 2;  // two bytes, as Cyrillic letters are: the common case, checked inline
-        } else if (const std::size_t length = SequenceLength(text_, pos_)) {
-          pos_ += length;
-        } else {
-          Malformed();
-        }
-      }
-      if (out) out->append(text_.data() + start, pos_ - start);
-      if (AtEnd() || static_cast<unsigned char>(text_[pos_]) < 0x20) Malformed();
-      if (text_[pos_] == '"') {
-        ++pos_;
-        return;
-      }
-      Escape(out);
-    }
-  }
-
-  // The number at the reader, as its text.
-  std::string_view NumberText() {
-    const std::size_t start = pos_;
-    Number();
-    return text_.substr(start, pos_ - start);
-  }
-
-  bool Literal(std::string_view word) {
-    if (text_.substr(pos_, word.size()) != word) Malformed();
-    pos_ += word.size();
-    return word == "true";
+    throw malformed;
   }
 
  private:
-  // The bytes up to the closing quote: the decoded text is never longer.
-  std::size_t RawLength() const {
-    std::size_t i = pos_;
-    for (;;) {
-      const std::size_t quote = text_.find('"', i);
-      if (quote == std::string_view::npos) return text_.size() - pos_;
-      // A quote after an odd number of backslashes is part of the text.
-      std::size_t slashes = 0;
-      while (quote - slashes > pos_ && text_[quote - slashes - 1] == '\\') ++slashes;
-      if (slashes % 2 == 0) return quote - pos_;
-      i = quote + 1;
-    }
+  std::size_t size_;
+};
+
+// The text as the library reads it, a byte at a time, noting the byte it read last: the
+// library tells where it is only with an error, and a batch needs where each record is.
+class NotedBytes {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  NotedBytes(const char* at, const char** lastRead) : at_(at), lastRead_(lastRead) {}
+  const char& operator*() const {
+    *lastRead_ = at_;
+    return *at_;
+  }
+  NotedBytes& operator++() {
+    ++at_;
+    return *this;
+  }
+  NotedBytes operator++(int) {
+    NotedBytes before = *this;
+    ++at_;
+    return before;
+  }
+  bool operator==(const NotedBytes& other) const { return at_ == other.at_; }
+
+ private:
+  const char* at_;
+  const char** lastRead_;
+};
+
+// Which field a key names: an index into kTextFields, or kVariantOn.
+constexpr std::size_t kVariantOn = std::size(kTextFields);
+
+std::optional<std::size_t> FieldOf(std::string_view key) {
+  if (key == "VariantOn") return kVariantOn;
+  const auto* field = std::find_if(std::begin(kTextFields), std::end(kTextFields),
+                                   [key](const auto& entry) { return entry.first == key; });
+  if (field == std::end(kTextFields)) return std::nullopt;
+  return static_cast<std::size_t>(field - std::begin(kTextFields));
+}
+
+// One object of fields. The first problem with the fields is kept and reading goes on, so
+// that malformed JSON later on is what gets reported.
+class FieldsReader final : public EventReader {
+ public:
+  explicit FieldsReader(std::size_t size) : EventReader(size) {
+    // The roles the window shows at its first start, its lists' first items, for a record
+    // that names none: a page with no role label reads as a mistake.
+    fields_.PerformerRole = kFirstPerformerRole;
+    fields_.GroupRole = kFirstGroupRole;
+    fields_.CheckerRole = kFirstCheckerRole;
   }
 
-  unsigned Hex4() {
-    unsigned value = 0;
-    for (int i = 0; i < 4; ++i, ++pos_) {
-      if (AtEnd()) Malformed();
-      const char c = text_[pos_];
-      value <<= 4;
-      if (c >= '0' && c <= '9') {
-        value |= static_cast<unsigned>(c - '0');
-      } else if (c >= 'a' && c <= 'f') {
-        value |= static_cast<unsigned>(c - 'a' + 10);
-      } else if (c >= 'A' && c <= 'F') {
-        value |= static_cast<unsigned>(c - 'A' + 10);
-      } else {
-        Malformed();
-      }
-    }
-    return value;
+  TTitlePageFields Fields() {
+    if (problem_) throw BadFields{*problem_};
+    return std::move(fields_);
   }
 
-  void Escape(std::string* out) {
-    ++pos_;  // the backslash
-    if (AtEnd()) Malformed();
-    const char c = text_[pos_];
-    char plain = 0;
-    switch (c) {
-      case '"':
-      case '\\':
-      case '/':
-        plain = c;
-        break;
-      case 'b':
-        plain = '\b';
-        break;
-      case 'f':
-        plain = '\f';
-        break;
-      case 'n':
-        plain = '\n';
-        break;
-      case 'r':
-        plain = '\r';
-        break;
-      case 't':
-        plain = '\t';
-        break;
-      case 'u': {
-        ++pos_;
-        char32_t code = Hex4();
-        if (code >= 0xDC00 && code <= 0xDFFF) Malformed();  // a low surrogate alone
-        if (code >= 0xD800 && code <= 0xDBFF) {
-          if (text_.substr(pos_, 2) != "\\u") Malformed();
-          pos_ += 2;
-          const char32_t low = Hex4();
-          if (low < 0xDC00 || low > 0xDFFF) Malformed();
-          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        }
-        if (out) utf8::Append(*out, code);
-        return;
-      }
-      default:
-        Malformed();
-    }
-    ++pos_;
-    if (out) out->push_back(plain);
-  }
-
-  void Number() {
-    const auto digit = [&] {
-      return pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9';
-    };
-    const auto digits = [&] {
-      if (!digit()) Malformed();
-      while (digit()) ++pos_;
-    };
-    if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '0') {
-      ++pos_;
+  bool key(string_t& key) override {
+    if (depth_ != 1) return true;
+    key_ = std::move(key);
+    field_ = FieldOf(key_);
+    if (!field_) {
+      Refuse("unknown key \"" + key_ + "\"");
+    } else if (given_.test(*field_)) {
+      Refuse("duplicate key \"" + key_ + "\"");
+      field_.reset();
     } else {
-      digits();
+      given_.set(*field_);
     }
-    if (pos_ < text_.size() && text_[pos_] == '.') {
-      ++pos_;
-      digits();
+    return true;
+  }
+
+  bool string(string_t& value) override {
+    if (Member() && !Text(std::move(value))) WrongType();
+    return true;
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    if (Member() && !Text(std::to_string(value))) WrongType();
+    return true;
+  }
+  // "Year": 2026 means the text 2026, as it is written. The library hands an integer over
+  // by its value alone, and a negative one only here; its written form is the value's,
+  // since JSON has no leading zeros and no plus, except for -0, which arrives as 0.
+  bool number_integer(number_integer_t value) override {
+    if (Member() && !Text(value == 0 ? "-0" : std::to_string(value))) WrongType();
+    return true;
+  }
+  // A number with a fraction or an exponent, or an integer too large for 64 bits, comes
+  // with its text.
+  bool number_float(number_float_t, const string_t& text) override {
+    if (Member() && !Text(text)) WrongType();
+    return true;
+  }
+  bool boolean(bool value) override {
+    if (Member()) {
+      if (field_ == kVariantOn) {
+        fields_.VariantOn = value;
+      } else {
+        WrongType();
+      }
     }
-    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-      ++pos_;
-      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-      digits();
+    return true;
+  }
+  bool null() override {
+    if (Member()) WrongType();
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    if (depth_ != 0 && Member()) WrongType();
+    ++depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (Member()) WrongType();
+    ++depth_;
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+
+ private:
+  // At a value: whether it is a member's of the object (one that names a field, given once).
+  // The whole input's value must be the object itself.
+  bool Member() {
+    if (depth_ == 0) Refuse("the fields must be one JSON object");
+    return depth_ == 1 && field_;
+  }
+
+  // The member's value as its text field; false when the member is VariantOn.
+  bool Text(std::string text) {
+    if (*field_ == kVariantOn) return false;
+    fields_.*(kTextFields[*field_].second) = std::move(text);
+    return true;
+  }
+
+  void WrongType() {
+    Refuse(field_ == kVariantOn ? "\"VariantOn\" must be true or false"
+                                : "\"" + key_ + "\" must be a string or a number");
+  }
+
+  void Refuse(std::string problem) {
+    if (!problem_) problem_ = std::move(problem);
+  }
+
+  TTitlePageFields fields_;
+  std::optional<std::string> problem_;
+  int depth_ = 0;
+  std::string key_;                                // the object's member being read
+  std::optional<std::size_t> field_;               // the field it fills, when it fills one
+  std::bitset<std::size(kTextFields) + 1> given_;  // the fields given so far
+};
+
+// Where each element of the array that is the whole text starts and ends. An element starts
+// at the first byte after the previous one's end (or the '[') that is neither white space
+// nor the comma between them; it ends after the last byte the library read for it, or, for
+// a number, which the library reads a byte past, after its last digit.
+class ElementFinder final : public EventReader {
+ public:
+  explicit ElementFinder(std::string_view text)
+      : EventReader(text.size()), text_(text), lastRead_(text.data()) {}
+
+  void Read() {
+    Json::sax_parse(NotedBytes(text_.data(), &lastRead_),
+                    NotedBytes(text_.data() + text_.size(), &lastRead_), this);
+    if (!array_) throw MalformedJson{0};
+  }
+
+  const std::vector<std::pair<std::size_t, std::size_t>>& Elements() const { return elements_; }
+
+  bool string(string_t&) override {
+    if (depth_ == 1) Add(Start(), AfterLastRead());
+    return true;
+  }
+  bool boolean(bool value) override { return Word(value ? 4 : 5); }  // true, false
+  bool null() override { return Word(4); }
+  bool number_unsigned(number_unsigned_t) override { return Number(); }
+  bool number_integer(number_integer_t) override { return Number(); }
+  bool number_float(number_float_t, const string_t&) override { return Number(); }
+  bool key(string_t&) override { return true; }
+
+  bool start_object(std::size_t) override { return Open(); }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) {
+      array_ = true;
+      end_ = AfterLastRead();
     }
+    return Open();
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+ private:
+  std::size_t AfterLastRead() const {
+    return static_cast<std::size_t>(lastRead_ - text_.data()) + 1;
+  }
+
+  // Where the element being read starts: after the previous one, past white space and the
+  // comma between them.
+  std::size_t Start() const {
+    std::size_t start = end_;
+    while (start < text_.size() && (IsSpace(text_[start]) || text_[start] == ',')) ++start;
+    return start;
+  }
+
+  void Add(std::size_t start, std::size_t end) {
+    elements_.emplace_back(start, end);
+    end_ = end;
+  }
+  bool Word(std::size_t length) {
+    if (depth_ == 1) Add(Start(), Start() + length);
+    return true;
+  }
+  bool Number() {
+    if (depth_ == 1) {
+      const std::size_t start = Start();
+      Add(start, std::min(text_.find_first_not_of("+-.0123456789Ee", start), text_.size()));
+    }
+    return true;
+  }
+  bool Open() {
+    if (depth_ == 1) elements_.emplace_back(Start(), 0);
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    if (--depth_ == 1) end_ = elements_.back().second = AfterLastRead();
+    return true;
   }
 
   std::string_view text_;
-  std::size_t pos_ = 0;
+  const char* lastRead_;
+  bool array_ = false;
+  int depth_ = 0;
+  std::size_t end_ = 0;  // where the last element read so far ends
+  std::vector<std::pair<std::size_t, std::size_t>> elements_;
 };
-
-// The members of the object at its '{'. The first problem with the fields is kept and
-// reading goes on, so that malformed JSON later on is what gets reported.
-void ReadMembers(Reader& reader, TTitlePageFields& fields, std::optional<std::string>& problem) {
-  reader.Expect('{');
-  if (reader.Next() == '}') {
-    reader.Expect('}');
-    return;
-  }
-  do {
-    if (reader.Next() != '"') reader.Malformed();
-    std::string key;
-    reader.ReadString(&key);
-    reader.Expect(':');
-    const char first = reader.Next();
-    if (key == "VariantOn") {
-      if (first == 't' || first == 'f') {
-        fields.VariantOn = reader.Literal(first == 't' ? "true" : "false");
-        continue;
-      }
-      if (!problem) problem = "\"VariantOn\" must be true or false";
-    } else {
-      const auto* field = std::find_if(std::begin(kTextFields), std::end(kTextFields),
-                                       [&key](const auto& entry) { return entry.first == key; });
-      if (field == std::end(kTextFields)) {
-        if (!problem) problem = "unknown key \"" + key + "\"";
-      } else if (first == '"') {
-        std::string value;
-        reader.ReadString(&value);
-        fields.*(field->second) = std::move(value);
-        continue;
-      } else if (first == '-' || (first >= '0' && first <= '9')) {
-        // "Year": 2026 means the text 2026, as it is written.
-        fields.*(field->second) = reader.NumberText();
-        continue;
-      } else if (!problem) {
-        problem = "\"" + key + "\" must be a string or a number";
-      }
-    }
-    reader.SkipValue(1);
-  } while (reader.Comma('}'));
-}
 
 }  // namespace
 
 TTitlePageFields ReadFields(std::string_view text) {
-  Reader reader(text);
-  if (reader.Next() != '{') {
-    reader.SkipValue(0);
-    reader.ExpectEnd();
-    throw BadFields{"the fields must be one JSON object"};
-  }
-  // The roles the window shows at its first start, its lists' first items, for a record
-  // that names none: a page with no role label reads as a mistake.
-  TTitlePageFields fields;
-  fields.PerformerRole = kFirstPerformerRole;
-  fields.GroupRole = kFirstGroupRole;
-  fields.CheckerRole = kFirstCheckerRole;
-  std::optional<std::string> problem;
-  ReadMembers(reader, fields, problem);
-  reader.ExpectEnd();
-  if (problem) throw BadFields{*problem};
-  return fields;
+  FieldsReader reader(text.size());
+  Json::sax_parse(text.data(), text.data() + text.size(), &reader);
+  return reader.Fields();
 }
 
 InputShape ShapeOf(std::string_view text) {
@@ -331,35 +308,20 @@ InputShape ShapeOf(std::string_view text) {
   if (lineEnd != std::string_view::npos) {
     const std::string_view rest = text.substr(lineEnd);
     const bool more = std::any_of(rest.begin(), rest.end(), [](char c) { return !IsSpace(c); });
-    if (more) {
-      try {
-        Reader first(text.substr(start, lineEnd - start));
-        first.SkipValue(0);
-        first.ExpectEnd();
-        return InputShape::Lines;
-      } catch (const MalformedJson&) {
-        // Not a line of its own: one value over several lines.
-      }
-    }
+    // Otherwise the first line is not a value of its own: one value over several lines.
+    if (more && Json::accept(text.substr(start, lineEnd - start))) return InputShape::Lines;
   }
   return start < text.size() && text[start] == '[' ? InputShape::Array : InputShape::Object;
 }
 
 void ForEachElement(std::string_view text,
                     const std::function<void(std::size_t, std::string_view)>& record) {
-  Reader check(text);
-  check.SkipValue(0);
-  check.ExpectEnd();
-
-  Reader reader(text);
-  reader.Expect('[');
-  if (reader.Next() == ']') return;
-  do {
-    reader.SkipSpace();
-    const std::size_t start = reader.Offset();
-    reader.SkipValue(1);
-    record(start, text.substr(start, reader.Offset() - start));
-  } while (reader.Comma(']'));
+  // The whole array is read before the first record is handed over: a broken one gives none.
+  ElementFinder finder(text);
+  finder.Read();
+  for (const auto& [start, end] : finder.Elements()) {
+    record(start, text.substr(start, end - start));
+  }
 }
 
 void ForEachLine(std::string_view text,

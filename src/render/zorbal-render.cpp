@@ -332,7 +332,7 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
   try {
     fields = render::ReadFields(text);
   } catch (const render::MalformedJson& e) {
-    throw Stop{kBadInput, name + ": malformed JSON at " + Positions(text).Describe(e.offset)};
+    throw Stop{kBadInput, name + ": " + e.problem + " at " + Positions(text).Describe(e.offset)};
   } catch (const render::BadFields& e) {
     throw Stop{kBadInput, name + ": " + e.message};
   }
@@ -363,7 +363,7 @@ Records ForEachRecord(const std::string& name, std::string_view text, render::In
     try {
       take(number, render::ReadFields(recordText));
     } catch (const render::MalformedJson& e) {
-      Report(where + ": malformed JSON at " + positions.Describe(offset + e.offset));
+      Report(where + ": " + e.problem + " at " + positions.Describe(offset + e.offset));
       records.status = std::max(records.status, kBadInput);
     } catch (const render::BadFields& e) {
       Report(where + ": " + e.message);
@@ -381,7 +381,7 @@ Records ForEachRecord(const std::string& name, std::string_view text, render::In
     }
   } catch (const render::MalformedJson& e) {
     // The array itself is broken: no record is trusted, none was written.
-    throw Stop{kBadInput, name + ": malformed JSON at " + Positions(text).Describe(e.offset)};
+    throw Stop{kBadInput, name + ": " + e.problem + " at " + Positions(text).Describe(e.offset)};
   }
   return records;
 }

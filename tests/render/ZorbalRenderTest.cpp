@@ -201,6 +201,12 @@ TEST_F(RenderTest, RejectsBadInputWithOneLine) {
       {"cut short", {}, "{\"Heading\": \"x\"", 2, "line 1, column 16"},
       {"not an object", {}, R"("Heading")", 2, "object"},
       {"invalid UTF-8", {}, "{\"Heading\": \"\xFF\"}", 2, "line 1, column 14"},
+      {"a key given twice", {}, R"({"Year": 2025, "Year": 2026})", 2, "duplicate key \"Year\""},
+      {"a lone surrogate",
+       {},
+       R"({"Heading": "\ud800"})",
+       2,
+       "standard input: a lone surrogate escape (half of a UTF-16 pair) at line 1, column 20"},
       {"missing input file", {dir_.file("none.json")}, "", 2, "none.json"},
       {"two inputs", {"a.json", "b.json"}, "", 2, "usage: zorbal-render"},
       {"two types", {"--html", "--pdf"}, "{}", 2, "usage: zorbal-render"},
@@ -418,6 +424,10 @@ TEST_F(RenderTest, ABadRecordIsReportedAndTheOthersAreWritten) {
       {"a line that is not JSON",
        std::string(kRecords[0]) + "\n{\"Performer\": oops}\n" + kRecords[2],
        "zorbal-render: standard input: record 2 (line 2): malformed JSON at line 2, column 15\n"},
+      {"a line with a lone surrogate",
+       std::string(kRecords[0]) + "\n{\"Performer\": \"\\udc00\"}\n" + kRecords[2],
+       "zorbal-render: standard input: record 2 (line 2): a lone surrogate escape (half of a "
+       "UTF-16 pair) at line 2, column 21\n"},
       {"a second record with the first one's name",
        std::string(kRecords[0]) + "\n" + kRecords[1] + "\n" + R"({"Performer": "Иванов"})" + "\n" +
            kRecords[2],
