@@ -23,6 +23,7 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
   std::string file(const char* name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
   std::filesystem::path path_;

@@ -43,6 +43,8 @@ std::vector<std::string> BrowserArguments(const std::string& browser, const std:
       browser,
       "--headless",
       "--disable-gpu",
+      // A page that is left is gone, never kept for a way back.
+      "--disable-features=BackForwardCache",
       // Spoken to over the pipe, never a port.
       "--remote-debugging-pipe",
       // A fresh profile with nothing to set up, fetch or report: no first-run pages, no
@@ -77,8 +79,9 @@ struct PdfPrinter::Browser {
   pdf_files::BrowserFolder folder{user};
   std::unique_ptr<PipedProcess> process;
   std::optional<DevTools> client;
-  // Whether the browser's own first target has had its page.
-  bool firstUsed = false;
+  // The page target every page is printed in, and its session; empty until the first page.
+  std::string target;
+  std::string session;
 
   // At the end of a batch: asked to close, and given a moment to do so.
   void Close() {
@@ -122,45 +125,60 @@ namespace {
   throw EPdfError(pdf_messages::NothingWritten(said));
 }
 
-// One page, in the target `target` of the browser that `client` speaks to.
-std::string PrintIn(DevTools& client, const std::string& target, const std::string& page) {
+// The one page target that every page of the browser is printed in, set up once: no
+// script, and every request stopped on its way. Its session.
+std::string PageTarget(DevTools& client, const std::string& target) {
   const std::string session =
       client.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}})
           .at("sessionId")
           .get<std::string>();
+  client.Call("Emulation.setScriptExecutionDisabled", {{"value", true}}, session);
+  client.Call("Fetch.enable",
+              {{"patterns", Json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}})}},
+              session);
+  client.Call("Page.enable", Json::object(), session);
+  return session;
+}
+
+// Whatever the page asks for, refused in the one way that leaves it where it is: the
+// other reasons put the browser's error page in its stead.
+void Refuse(DevTools& client, const Json& event, const std::string& session) {
+  if (event.value("method", "") == "Fetch.requestPaused" && event.value("sessionId", "") == session)
+    client.Send("Fetch.failRequest",
+                {{"requestId", event.at("params").at("requestId")}, {"errorReason", "Aborted"}},
+                session);
+}
+
+// One page, in the page target `target` (session `session`) of the browser that `client`
+// speaks to. The page before it is gone: the target's document is replaced by this one.
+std::string PrintIn(DevTools& client, const std::string& target, const std::string& session,
+                    const std::string& page) {
   bool served = false;
   client.OnEvent([&](const Json& event) {
     if (event.value("method", "") != "Fetch.requestPaused" ||
         event.value("sessionId", "") != session)
       return;
     const Json& paused = event.at("params");
-    const std::string request = paused.at("requestId").get<std::string>();
     // The page itself: once, for the navigation of the top frame to its address. The main
     // frame's id is its target's.
     if (!served && paused.at("request").at("url") == kPageAddress &&
         paused.value("resourceType", "") == "Document" && paused.value("frameId", "") == target) {
       served = true;
       client.Send("Fetch.fulfillRequest",
-                  {{"requestId", request},
+                  {{"requestId", paused.at("requestId")},
                    {"responseCode", 200},
                    {"responseHeaders",
                     Json::array({{{"name", "Content-Type"}, {"value", "text/html"}},
-                                 {{"name", "Content-Security-Policy"}, {"value", kPagePolicy}}})},
+                                 {{"name", "Content-Security-Policy"}, {"value", kPagePolicy}},
+                                 {{"name", "Cache-Control"}, {"value", "no-store"}}})},
                    {"body", Base64Encoded(page)}},
                   session);
       return;
     }
-    // Anything else, in any frame, a navigation included. Only "Aborted" leaves the page
-    // in place: the other reasons put the browser's error page in its stead.
-    client.Send("Fetch.failRequest", {{"requestId", request}, {"errorReason", "Aborted"}},
-                session);
+    // Anything else, in any frame, a navigation included.
+    Refuse(client, event, session);
   });
 
-  client.Call("Emulation.setScriptExecutionDisabled", {{"value", true}}, session);
-  client.Call("Fetch.enable",
-              {{"patterns", Json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}})}},
-              session);
-  client.Call("Page.enable", Json::object(), session);
   const Json navigated = client.Call("Page.navigate", {{"url", kPageAddress}}, session);
   if (navigated.contains("errorText"))
     throw DevTools::Failure(DevTools::Stop::Refused, navigated.at("errorText").get<std::string>());
@@ -206,6 +224,11 @@ std::string PrintIn(DevTools& client, const std::string& target, const std::stri
     if (piece.value("eof", false)) break;
   }
   client.Send("IO.close", {{"handle", stream}}, session);
+  // The page goes before the next one comes, and with it whatever it still had in hand (a
+  // refresh to come): what it asks for meanwhile is refused, and once the blank page
+  // stands, nothing of it is left to ask.
+  client.OnEvent([&](const Json& event) { Refuse(client, event, session); });
+  client.Call("Page.navigate", {{"url", "about:blank"}}, session);
   client.OnEvent({});
   return pdf;
 }
@@ -246,35 +269,22 @@ std::string PdfPrinter::Print(std::string_view document) {
   const std::string page = WithPrintSheet(document);
   try {
     try {
-      std::string target;
-      std::string context;
-      // The first page goes into the browser's own first target, which nothing has used:
-      // no context to make.
-      if (!browser_->firstUsed) {
-        browser_->firstUsed = true;
+      // The browser's own first page target, or one of its own where it has none.
+      if (browser_->session.empty()) {
         const Json targets = client.Call("Target.getTargets", Json::object());
         for (const Json& info : targets.at("targetInfos")) {
           if (info.at("type") == "page") {
-            target = info.at("targetId").get<std::string>();
+            browser_->target = info.at("targetId").get<std::string>();
             break;
           }
         }
+        if (browser_->target.empty())
+          browser_->target = client.Call("Target.createTarget", {{"url", "about:blank"}})
+                                 .at("targetId")
+                                 .get<std::string>();
+        browser_->session = PageTarget(client, browser_->target);
       }
-      if (target.empty()) {
-        context = client.Call("Target.createBrowserContext", {{"disposeOnDetach", true}})
-                      .at("browserContextId")
-                      .get<std::string>();
-        target = client.Call("Target.createTarget",
-                             {{"url", "about:blank"}, {"browserContextId", context}})
-                     .at("targetId")
-                     .get<std::string>();
-      }
-      std::string pdf = PrintIn(client, target, page);
-      // Gone before the next page, with all it held; nobody waits for that.
-      if (!context.empty()) {
-        client.Send("Target.closeTarget", {{"targetId", target}});
-        client.Send("Target.disposeBrowserContext", {{"browserContextId", context}});
-      }
+      std::string pdf = PrintIn(client, browser_->target, browser_->session, page);
       if (!IsWholePdf(pdf)) {
         const std::string said = FirstSayingLine(browser_->process->Output());
         throw EPdfError(pdf.starts_with("%PDF-") ? pdf_messages::Incomplete(said)

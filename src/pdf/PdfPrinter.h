@@ -2,9 +2,10 @@
 // One headless browser that prints pages to PDF, driven over its DevTools pipe: started at
 // the first page, kept for the pages that follow (a batch), ended when this goes.
 //
-// Each page is printed in a state of its own that nothing of another page reaches (a
-// fresh browser context and target; the browser's first target for the first page), with
-// scripts off and every request stopped on its way: the one request for the page's own
+// Each page is printed in a state that nothing of another page reaches: one page target,
+// navigated anew for each page, where no page can leave anything behind (no script runs,
+// no request but the page's own is let through, nothing of it is cached or kept for a way
+// back, and the blank page stands between two pages). Every request is stopped on its way: the one request for the page's own
 // address, a name that never resolves, is answered with the page's bytes and a policy
 // that allows nothing but inline styles, and every other one, in any frame, is refused in
 // the one way that leaves the page where it is. Before printing, the page must still be

@@ -6,7 +6,8 @@
 //
 // The kept transcript, data/typical.transcript, is recorded anew, whenever the client, the
 // document or its print sheet changes, by running the record test with
-// ZORBAL_RECORD_TRANSCRIPT=$PWD/tests/pdf/data/typical.transcript set, from the checkout:
+// ZORBAL_RECORD_TRANSCRIPT=$PWD/tests/pdf/data/typical.transcript set, from the checkout, as an
+// ordinary user (as root the browser, and so the recorder, runs under an id of its own):
 //   build/linux-asan/tests/zorbal_tests --gtest_filter='DevToolsTranscript.*' 
 
 #include <gtest/gtest.h>

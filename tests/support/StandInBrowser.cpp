@@ -363,6 +363,11 @@ int Record(const std::vector<std::string>& arguments, const std::string& browser
   ::close(toBrowser[0]);
   ::close(fromBrowser[1]);
   std::ofstream out(transcript, std::ios::binary);
+  if (!out) {
+    std::fprintf(stderr, "stand-in: cannot write the transcript at %s\n", transcript.c_str());
+    ::kill(child, SIGKILL);
+    return 10;
+  }
   std::string fromClient, fromReal;
   const auto pass = [&](std::string& buffer, int to, const char* mark) {
     for (std::size_t end; (end = buffer.find('\0')) != std::string::npos;) {
