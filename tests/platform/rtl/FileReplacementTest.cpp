@@ -185,6 +185,7 @@ TEST_F(FileReplacementTest, TheNewFileIsPrivateAndALinkStaysALink) {
 // A file of the user's (a saved PDF) gets what any new file gets: the umask decides.
 TEST_F(FileReplacementTest, AUserDefaultFileTakesTheUmaskAsANewFileDoes) {
   for (const mode_t mask : {022u, 077u, 002u}) {
+    fs::remove(target_);  // a new file each time: one that is there keeps its own mode
     const mode_t previous = ::umask(mask);
     FileReplacement replacement;
     const bool begun = replacement.Begin(target_, FileReplacement::Permissions::UserDefault);
