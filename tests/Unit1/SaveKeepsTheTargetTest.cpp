@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::NamesIn;
+using testing_support::PathOf;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnvironment;
 using testing_support::StandInBrowser;
@@ -77,10 +78,9 @@ TEST_F(SaveOverAFile, APrivateFileStaysPrivateInEveryType) {
 #endif
 
 TEST_F(SaveOverAFile, AWordSaveRemovesAKilledSavesTemporaryAndKeepsARunningOnes) {
-  const fs::path target = folder.path() / "отчёт.docx";
+  const fs::path target = PathOf(folder.file("отчёт.docx"));
   WriteBytes(target, "an older document");
-  const std::string killed = "отчёт.docx.tmp-k1ll3d";
-  WriteBytes(folder.path() / testing_support::PathOf(killed), "half a document");
+  WriteBytes(PathOf(folder.file("отчёт.docx.tmp-k1ll3d")), "half a document");
   FileReplacement running;
   ASSERT_TRUE(running.Begin(Utf8(target))) << running.ErrorText();
 

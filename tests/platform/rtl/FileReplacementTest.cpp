@@ -113,15 +113,15 @@ TEST_F(FileReplacementTest, LeftoversOfTheTargetAreRemovedAndNothingElse) {
   for (const char* left : {".tmp-a1b2c3", ".tmp-zzzzzz"})
     WriteBytes(PathOf(target_ + left), "left");
   for (const char* other :
-       {".tmp-", ".tmp-abc", ".tmp-abcdefg", ".bak", ".tmp-a1b2c.", ".tmp-A1B2C3"})
+       {".tmp-", ".tmp-abc", ".tmp-abcdefg", ".bak", ".tmp-a1b2c-", ".tmp-Q1W2E3"})
     WriteBytes(PathOf(target_ + other), "other");
   WriteBytes(PathOf(dir_.file("другой.pdf.tmp-a1b2c3")), "another file's");
   fs::create_directory(PathOf(target_ + ".tmp-folder"));
   FileReplacement::RemoveLeftovers(target_);
   EXPECT_EQ(NamesIn(dir_.path()),
             (std::vector<std::string>{"другой.pdf.tmp-a1b2c3", "отчёт.pdf", "отчёт.pdf.bak",
-                                      "отчёт.pdf.tmp-", "отчёт.pdf.tmp-A1B2C3",
-                                      "отчёт.pdf.tmp-a1b2c.", "отчёт.pdf.tmp-abc",
+                                      "отчёт.pdf.tmp-", "отчёт.pdf.tmp-Q1W2E3",
+                                      "отчёт.pdf.tmp-a1b2c-", "отчёт.pdf.tmp-abc",
                                       "отчёт.pdf.tmp-abcdefg", "отчёт.pdf.tmp-folder"}));
 }
 

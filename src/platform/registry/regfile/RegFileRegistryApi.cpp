@@ -47,13 +47,15 @@ struct RegFileRegistryApi::State {
   // What a run killed while it replaced the file left beside it, removed at the start
   // under the lock, whether or not this run ever writes: under the lock no other copy
   // can be replacing the file, and each replacement holds its own temporary besides
-  // (FileReplacement::RemoveLeftovers). No folder yet: nothing can be left in it.
+  // (FileReplacement::RemoveLeftovers). The start never waits for it: a copy that holds
+  // the lock now is writing, and the next start sweeps. No folder yet: nothing is left.
   void SweepOnce() {
     if (swept) return;
     swept = true;
     RegFileLock moment;
     std::string ignored;
-    if (moment.Acquire(lockFile, lockWait, ignored)) FileReplacement::RemoveLeftovers(file);
+    if (moment.Acquire(lockFile, std::chrono::milliseconds(0), ignored))
+      FileReplacement::RemoveLeftovers(file);
   }
 
   void TellOnce(std::string text) {
