@@ -3,7 +3,7 @@
 // name beside the target, and only that finished file, flushed to disk, is renamed over
 // the target. Whatever happens part-way (a failure, a crash, a kill), the target is
 // either as it was or the new file whole, and a replacement not committed removes its
-// temporary file. Used by the Linux settings file and the PDF writer.
+// temporary file. Used by the Linux settings file and the PDF and Word writers.
 
 #include <cstdint>
 #include <string>

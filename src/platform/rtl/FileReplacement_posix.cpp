@@ -110,8 +110,10 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 // the owner's read and write); a new file keeps what open() gave it. The set-id bits are
 // not carried over, being no part of a document, and the group's bits only when the group
 // is the old one, so that the new file is never open to more people than the old one
-// was. 0 or errno: a mode that cannot be set fails the replacement; an owner that cannot
-// be set does not, as only root may give a file away.
+// was. 0 or errno: a mode that cannot be set fails the replacement when the new file
+// would be open to more than that (a file system without modes of its own, such as a
+// FAT stick, gives every file the same and refuses a change); an owner that cannot be
+// set does not, as only root may give a file away.
 int KeepWhatTheOwnerGave(int fd, const std::string& target, FileReplacement::Permissions asked) {
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return 0;
@@ -126,7 +128,9 @@ int KeepWhatTheOwnerGave(int fd, const std::string& target, FileReplacement::Per
   mode_t mode = old.st_mode & 0777;
   if (asked == FileReplacement::Permissions::OwnerOnly) mode &= 0600;
   if (now.st_gid != old.st_gid) mode &= ~static_cast<mode_t>(070);
-  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+  const mode_t has = now.st_mode & 0777;
+  if (has == mode || ::fchmod(fd, mode) == 0) return 0;
+  return (has & ~mode) == 0 ? 0 : errno;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
