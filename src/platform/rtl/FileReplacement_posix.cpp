@@ -90,7 +90,7 @@ bool TemporaryOf(const std::string& name, const std::string& sample) {
 // A temporary is held by its writer for as long as the writer may still use it: an
 // open-file-description lock, which the kernel lets go however the writer ends (a kill
 // included). So a temporary whose lock can be had is a leftover, and one whose lock
-// cannot is a running replacement's, mine or another program's. Writers take a write
+// cannot is a running replacement's, this program's or another's. Writers take a write
 // lock, the sweep a read lock, which needs no right to write the file. 0, EAGAIN when
 // another holds it, or another errno for a file system that keeps no such locks.
 int LockWhole(int fd, short type) {
