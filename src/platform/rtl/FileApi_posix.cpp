@@ -56,13 +56,17 @@ int CodeFromErrno(int error) {
   return found != std::end(kErrnoCodes) ? found->code : kErrorGenFailure;
 }
 
-// Windows tells a missing file (2) from a missing folder (3); ENOENT does not.
+// Windows tells a missing file (2) from a missing folder (3); ENOENT does not. A folder
+// removed while it is still someone's current folder can be looked at, but has no link
+// left: it is missing all the same, as is the current folder itself once removed (the
+// program's working folder deleted while it runs).
 int MissingCode(const std::string& path) {
   const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return 2;  // the current folder exists
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_nlink == 0)
+    return 3;
   return 2;
 }
 

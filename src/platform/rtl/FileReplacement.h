@@ -3,7 +3,7 @@
 // name beside the target, and only that finished file, flushed to disk, is renamed over
 // the target. Whatever happens part-way (a failure, a crash, a kill), the target is
 // either as it was or the new file whole, and a replacement not committed removes its
-// temporary file. Used by the Linux settings file and the PDF writer.
+// temporary file. Used by the Linux settings file and the PDF and Word writers.
 
 #include <cstdint>
 #include <string>
@@ -32,9 +32,13 @@ class FileReplacement {
 
   // Creates an empty temporary file beside `target` ("<target>.tmp-" and six random
   // characters, the target's name cut short when the whole would pass the system's
-  // limit for one name), open for Write. A symbolic link at `target` is followed: the file it
-  // names is the one replaced, and the link stays. A target that exists but may not be
-  // written (read-only) is refused, here and again at Commit.
+  // limit for one name), open for Write, and held so that no other program takes it for
+  // a leftover (RemoveLeftovers, which runs first). A symbolic link at `target` is
+  // followed: the file it names is the one replaced, and the link stays; on POSIX, a link
+  // in a folder that is sticky and writable by all only when it is our user's or the
+  // folder owner's, as the kernel's protected_symlinks rule has it (otherwise access
+  // denied). A target that exists but may not be written (read-only) is refused, here
+  // and again at Commit.
   bool Begin(const std::string& target, Permissions permissions = Permissions::OwnerOnly);
 
   // The temporary file. Empty before Begin.
@@ -42,7 +46,9 @@ class FileReplacement {
   // Appends to the temporary file.
   bool Write(std::string_view bytes);
 
-  // Flushes the temporary file to disk and renames it over the target; on POSIX the
+  // Flushes the temporary file to disk and renames it over the target; on POSIX the new
+  // file first takes an existing target's permission bits (never more than it had; for
+  // OwnerOnly at most 0600) and, where we may set them, its owner and group, and the
   // folder is flushed too, so that the rename itself survives a power cut. False when
   // a step fails: the temporary file is then gone and the target as it was, except
   // when only that last flush of the folder failed (the new file is in place, but may
@@ -65,8 +71,10 @@ class FileReplacement {
                          Permissions permissions);
 
   // Removes the temporaries that replacements of `target` which never ended (a killed
-  // run) left beside it. Only for a caller that knows no replacement of that target is
-  // under way, such as one holding the target's own lock.
+  // run) left beside it: files of the temporaries' own name pattern, of our user, that
+  // no running replacement holds (on POSIX each writer holds an open-file-description
+  // lock on its temporary; on Windows it keeps it open without sharing its deletion).
+  // Begin does this itself.
   static void RemoveLeftovers(const std::string& target);
 
  private:
@@ -77,4 +85,5 @@ class FileReplacement {
   file_api::FileHandle handle_;
   int errorCode_ = 0;
   std::string errorText_;
+  Permissions permissions_ = Permissions::OwnerOnly;  // as Begin was asked
 };

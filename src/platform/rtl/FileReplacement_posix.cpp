@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
@@ -19,19 +21,29 @@ namespace {
 using file_api::OpenRetrying;
 
 // The file a replace must rename onto: the target of a symbolic link, also of one
-// whose target does not exist yet.
-std::string ResolveLinks(const std::string& path) {
-  std::string resolved = path;
+// whose target does not exist yet. Each link is followed as the kernel follows one
+// (fs.protected_symlinks), whatever that setting is here: in a folder that is sticky and
+// writable by all, such as /tmp, only a link of our own user or of the folder's owner,
+// since anyone may leave one there to make us replace a file of their choosing. 0, or
+// EACCES for a link not to be followed.
+int ResolveLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
   for (int depth = 0; depth < 40; ++depth) {
-    struct stat info {};
-    if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return resolved;
+    struct stat link {};
+    if (::lstat(resolved.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return 0;
+    struct stat folder {};
+    constexpr mode_t kOpenToAll = S_ISVTX | S_IWOTH;
+    if (::stat(FolderOf(resolved).c_str(), &folder) == 0 &&
+        (folder.st_mode & kOpenToAll) == kOpenToAll && link.st_uid != ::geteuid() &&
+        link.st_uid != folder.st_uid)
+      return EACCES;
     char target[PATH_MAX];
     const ssize_t length = ::readlink(resolved.c_str(), target, sizeof target - 1);
-    if (length <= 0) return resolved;
+    if (length <= 0) return 0;
     const std::string named(target, static_cast<std::size_t>(length));
     resolved = named.front() == '/' ? named : FolderOf(resolved) + "/" + named;
   }
-  return resolved;
+  return 0;
 }
 
 // A file that is there but may not be written: replacing it would quietly undo the
@@ -64,6 +76,61 @@ std::string TemporaryName(const std::string& target, const std::string& suffix) 
       --nameEnd;
   }
   return target.substr(0, nameEnd) + tail;
+}
+
+// Whether `name` is one of the temporaries TemporaryName gives for `sample` (a name of
+// the same length, the same start, six characters of RandomSuffix's).
+bool TemporaryOf(const std::string& name, const std::string& sample) {
+  const std::size_t start = sample.size() - 6;
+  if (name.size() != sample.size() || name.compare(0, start, sample, 0, start) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// A temporary is held by its writer for as long as the writer may still use it: an
+// open-file-description lock, which the kernel lets go however the writer ends (a kill
+// included). So a temporary whose lock can be had is a leftover, and one whose lock
+// cannot is a running replacement's, this program's or another's. Writers take a write
+// lock, the sweep a read lock, which needs no right to write the file. 0, EAGAIN when
+// another holds it, or another errno for a file system that keeps no such locks.
+int LockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  return errno == EACCES ? EAGAIN : errno;
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// What an existing target's owner gave it goes over to the new file: its owner and
+// group, as far as we may set them, and its permission bits (for a private file at most
+// the owner's read and write); a new file keeps what open() gave it. The set-id bits are
+// not carried over, being no part of a document, and the group's bits only when the group
+// is the old one, so that the new file is never open to more people than the old one
+// was. 0 or errno: a mode that cannot be set fails the replacement when the new file
+// would be open to more than that (a file system without modes of its own, such as a
+// FAT stick, gives every file the same and refuses a change); an owner that cannot be
+// set does not, as only root may give a file away.
+int KeepWhatTheOwnerGave(int fd, const std::string& target, FileReplacement::Permissions asked) {
+  struct stat old {};
+  if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return 0;
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    // The group alone we may set to any group of ours.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fstat(fd, &now) != 0) return errno;
+  }
+  mode_t mode = old.st_mode & 0777;
+  if (asked == FileReplacement::Permissions::OwnerOnly) mode &= 0600;
+  if (now.st_gid != old.st_gid) mode &= ~static_cast<mode_t>(070);
+  const mode_t has = now.st_mode & 0777;
+  if (has == mode || ::fchmod(fd, mode) == 0) return 0;
+  return (has & ~mode) == 0 ? 0 : errno;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -101,8 +168,10 @@ bool FileReplacement::Fail(const std::string& path, int code) {
 bool FileReplacement::HeldOpen(const std::string&) { return false; }
 
 bool FileReplacement::Begin(const std::string& target, Permissions permissions) {
-  target_ = ResolveLinks(target);
+  permissions_ = permissions;
+  if (const int refused = ResolveLinks(target, target_)) return Fail(target, refused);
   if (ReadOnly(target_)) return Fail(target_, EACCES);
+  RemoveLeftovers(target_);
   // The mode is asked of open() itself rather than set afterwards, so that the umask and
   // a default ACL of the folder apply as they do to any new file.
   const mode_t mode = permissions == Permissions::OwnerOnly ? 0600 : 0666;
@@ -110,13 +179,23 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
   // happens to stand beside the target, never stands in the way (O_EXCL).
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = TemporaryName(target_, RandomSuffix());
-    const int fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-    if (fd >= 0) {
-      handle_.reset(fd);
-      temporary_ = std::move(candidate);
-      return true;
+    file_api::FileHandle fd(OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
+    if (!fd) {
+      if (errno != EEXIST) return Fail(FolderOf(target_), errno);
+      continue;
     }
-    if (errno != EEXIST) return Fail(FolderOf(target_), errno);
+    // Held from here on. Another save's sweep may have taken the new file for a leftover
+    // before the lock was ours: then it is gone or going, and the next name is tried. On
+    // a file system that keeps no locks, no sweep removes it either.
+    struct stat opened {};
+    struct stat named {};
+    const int descriptor = static_cast<int>(fd.get());
+    if (LockWhole(descriptor, F_WRLCK) == EAGAIN || ::fstat(descriptor, &opened) != 0 ||
+        ::lstat(candidate.c_str(), &named) != 0 || !SameFile(opened, named))
+      continue;
+    handle_ = std::move(fd);
+    temporary_ = std::move(candidate);
+    return true;
   }
   return Fail(FolderOf(target_), EEXIST);
 }
@@ -130,7 +209,14 @@ bool FileReplacement::Write(std::string_view bytes) {
 
 bool FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, EBADF);
-  if (::fsync(static_cast<int>(handle_.get())) != 0) return Fail(target_, errno);
+  const int descriptor = static_cast<int>(handle_.get());
+  if (const int error = KeepWhatTheOwnerGave(descriptor, target_, permissions_))
+    return Fail(target_, error);
+  if (::fsync(descriptor) != 0) return Fail(target_, errno);
+  // The close is checked (a network file system may tell of a failed write only then),
+  // while a second descriptor of the same open file keeps its lock until the rename.
+  const file_api::FileHandle held(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+  if (!held) return Fail(target_, errno);
   const int closed = ::close(static_cast<int>(handle_.release()));
   if (closed != 0 && errno != EINTR) return Fail(target_, errno);
   if (ReadOnly(target_)) return Fail(target_, EACCES);
@@ -146,18 +232,31 @@ bool FileReplacement::Commit() {
 }
 
 void FileReplacement::RemoveLeftovers(const std::string& target) {
-  const std::string sample = TemporaryName(ResolveLinks(target), "XXXXXX");
-  const std::string folder = FolderOf(sample);
+  std::string resolved;
+  if (ResolveLinks(target, resolved) != 0) return;
+  const std::string sample = TemporaryName(resolved, "XXXXXX");
   const std::size_t slash = sample.rfind('/');
-  const std::string prefix =
-      sample.substr(slash == std::string::npos ? 0 : slash + 1, std::string::npos);
-  const std::string start = prefix.substr(0, prefix.size() - 6);
-  DIR* entries = ::opendir(folder.c_str());
+  const std::string pattern = sample.substr(slash == std::string::npos ? 0 : slash + 1);
+  DIR* entries = ::opendir(FolderOf(sample).c_str());
   if (!entries) return;
+  const int folder = ::dirfd(entries);
   while (const dirent* entry = ::readdir(entries)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() || name.compare(0, start.size(), start) != 0) continue;
-    ::unlinkat(::dirfd(entries), name.c_str(), 0);
+    if (!TemporaryOf(name, pattern)) continue;
+    // Only a regular file of our own user's, opened without following a link or waiting
+    // on a FIFO, and only while its lock is ours and the name still names it.
+    const file_api::FileHandle left(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!left) continue;
+    const int descriptor = static_cast<int>(left.get());
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_uid != ::geteuid() || LockWhole(descriptor, F_RDLCK) != 0 ||
+        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(opened, named))
+      continue;
+    ::unlinkat(folder, name.c_str(), 0);
   }
   ::closedir(entries);
 }

@@ -82,15 +82,17 @@ bool FileReplacement::HeldOpen(const std::string& target) {
 }
 
 // The folder's rights apply to the file on Windows, whichever permissions are asked.
-bool FileReplacement::Begin(const std::string& target, Permissions) {
+bool FileReplacement::Begin(const std::string& target, Permissions permissions) {
   target_ = target;
+  permissions_ = permissions;
   if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
+  RemoveLeftovers(target_);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = TemporaryName(target_, RandomSuffix(attempt));
-    // Shared for writing, so that another program may write it while we hold it.
-    const HANDLE file = ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Its deletion not shared: while we hold it, no other save's sweep can remove it.
+    const HANDLE file =
+        ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_.reset(reinterpret_cast<std::intptr_t>(file));
       temporary_ = candidate;
@@ -149,9 +151,15 @@ void FileReplacement::RemoveLeftovers(const std::string& target) {
   WIN32_FIND_DATAW found{};
   const HANDLE search = ::FindFirstFileW((folder + start + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
+  // A temporary that a running save holds refuses its deletion (see Begin).
+  const auto ours = [&](const std::wstring& entry) {
+    return entry.size() == name.size() &&
+           std::all_of(
+               entry.begin() + static_cast<std::ptrdiff_t>(start.size()), entry.end(),
+               [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'); });
+  };
   do {
-    if (std::wstring(found.cFileName).size() == name.size() &&
-        !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (ours(found.cFileName) && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       ::DeleteFileW((folder + found.cFileName).c_str());
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);

@@ -189,8 +189,8 @@ bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string
              std::to_string(kMaxRegFileSize >> 20) + " MiB)";
     return false;
   }
-  // Written under the file's lock: a temporary found beside it now is a killed run's.
-  FileReplacement::RemoveLeftovers(file);
+  // Written under the file's lock: a temporary found beside it now is a killed run's,
+  // which the replacement's Begin removes.
   FileReplacement replacement;
   if (replacement.Begin(file) && replacement.Write(bytes) && replacement.Commit()) return true;
   detail = replacement.ErrorText();

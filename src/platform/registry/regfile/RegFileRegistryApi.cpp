@@ -8,6 +8,7 @@
 #include "platform/registry/regfile/Hive.h"
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileDisk.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
 
 namespace {
@@ -41,6 +42,21 @@ struct RegFileRegistryApi::State {
 
   std::string notice;         // for TakeNotice
   bool toldUnusable = false;  // the notice of a file that stays in the way is given once
+  bool swept = false;         // the leftovers of killed runs removed, at the first open
+
+  // What a run killed while it replaced the file left beside it, removed at the start
+  // under the lock, whether or not this run ever writes: under the lock no other copy
+  // can be replacing the file, and each replacement holds its own temporary besides
+  // (FileReplacement::RemoveLeftovers). The start never waits for it: a copy that holds
+  // the lock now is writing, and the next start sweeps. No folder yet: nothing is left.
+  void SweepOnce() {
+    if (swept) return;
+    swept = true;
+    RegFileLock moment;
+    std::string ignored;
+    if (moment.Acquire(lockFile, std::chrono::milliseconds(0), ignored))
+      FileReplacement::RemoveLeftovers(file);
+  }
 
   void TellOnce(std::string text) {
     if (toldUnusable) return;
@@ -203,6 +219,7 @@ struct RegFileRegistryApi::State {
     for (const auto& part : full) {
       if (!FitsTheFile(part)) return kErrorInvalidParameter;
     }
+    SweepOnce();
     if (const long result = Refresh(detail, false); result != kErrorSuccess) return result;
     if (FindHiveKey(hive, full) == nullptr) {
       if (!create) return kErrorFileNotFound;

@@ -476,6 +476,32 @@ TEST_F(RegFileFixture, AStaleTemporaryOfAnyKindDoesNotBlockTheClose) {
   }
 }
 
+// What a run killed in the middle of its close left goes at the next start, also when
+// that run's close has nothing to write; anything else beside the file stays.
+TEST_F(RegFileFixture, ALeftoverOfAKilledCloseGoesAtTheNextStartThoughNothingIsWritten) {
+  {
+    RegFileRegistryApi api(file_);
+    TRegistry reg(api);
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteString("Main", "kept");
+  }
+  struct stat was {};
+  ASSERT_EQ(::stat(file_.c_str(), &was), 0);
+  WriteBytes(file_ + ".tmp-k1ll3d", "half a file");
+  WriteBytes(file_ + ".tmp-other", "not ours");
+
+  RegFileRegistryApi api(file_);
+  TRegistry reg(api);
+  ASSERT_TRUE(reg.OpenKey(kKey, false));
+  EXPECT_EQ(reg.ReadString("Main"), "kept");
+  reg.CloseKey();
+  EXPECT_EQ(Entries(folder_),
+            (std::set<std::string>{"registry.reg", "registry.reg.lock", "registry.reg.tmp-other"}));
+  struct stat is {};
+  ASSERT_EQ(::stat(file_.c_str(), &is), 0);
+  EXPECT_EQ(is.st_ino, was.st_ino) << "not written";
+}
+
 // A FIFO, a link to a device, a folder: never read, never waited on, never moved or
 // replaced; every open and write says what stands there, and the notice comes once.
 TEST_F(RegFileFixture, WhatIsNoRegularFileIsRefusedAtOnceAndLeftAsItIs) {
