@@ -97,11 +97,7 @@ struct QtPlatform::Busy {
 
 QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
   if (QApplication::instance() == nullptr) {
-    // Only Wayland there (no DISPLAY): Qt takes its X11 plug-in unless the session type
-    // names Wayland, and then aborts. Wayland is the one that can work; a plug-in the
-    // user chose stays theirs.
-    if (!IsSet("QT_QPA_PLATFORM") && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY"))
-      qputenv("QT_QPA_PLATFORM", "wayland");
+    PickPlatformPlugin();
     ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
   }
   QApplication::setQuitOnLastWindowClosed(true);
@@ -118,6 +114,14 @@ QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::m
 }
 
 QtPlatform::~QtPlatform() = default;
+
+// Only Wayland there (no DISPLAY): Qt takes its X11 plug-in unless the session type names
+// Wayland, and then aborts. Wayland is the one that can work; a plug-in the user chose
+// stays theirs.
+void QtPlatform::PickPlatformPlugin() {
+  if (!IsSet("QT_QPA_PLATFORM") && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "wayland");
+}
 
 bool QtPlatform::DisplayAvailable() {
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
