@@ -141,10 +141,11 @@ QStringList Extensions(const std::string& filter, qsizetype types) {
   return extensions;
 }
 
-// The proposal, cut at a character so that it takes a file name's room in `folder` with
-// the longest of the extensions the dialog may add (its period included): whatever type
-// the student picks, the name that comes back fits. Qt's replacing of an extension in the
-// box when the type changes puts at least one byte in place of at most four more.
+// The proposal, cut at a character so that it fits a file name's room in `folder` with the
+// longest extension the dialog may add (and its period): whatever type the student picks,
+// the name that comes back fits. A name that has an extension of its own gets none added;
+// when the type changes, Qt puts the type's extension in place of that one, at least a
+// byte long, so the name grows by less than the room kept.
 std::string ProposalThatFits(const std::string& proposal, const QString& folder,
                              const QStringList& extensions, const QString& defaultSuffix) {
   qsizetype longest = defaultSuffix.toUtf8().size();
