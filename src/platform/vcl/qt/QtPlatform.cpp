@@ -103,8 +103,9 @@ QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::m
   QApplication::setQuitOnLastWindowClosed(true);
   // The window is Russian whatever the user's locale, so Qt's own texts (the save
   // dialog, the buttons of the boxes) are too: the program's locale is Russian (the save
-  // dialog's file types and dates), and Qt's Russian translation is loaded when installed
-  // (qt6-translations-l10n, which the package depends on). Without it they stay English.
+  // dialog's file types, sizes and dates), and Qt's Russian translation is loaded when
+  // installed (qt6-translations-l10n, which the package depends on); without it Qt's own
+  // words stay English.
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   qtTexts_ = std::make_unique<QTranslator>();
   if (qtTexts_->load(QStringLiteral("qtbase_ru"),
