@@ -81,4 +81,15 @@ void Append(std::string& out, char32_t code) {
   }
 }
 
+std::string_view CutToBytes(std::string_view text, std::size_t room) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    Next(text, next);
+    if (next > room) break;
+    pos = next;
+  }
+  return text.substr(0, pos);
+}
+
 }  // namespace utf8

@@ -2,7 +2,7 @@
 // The program's one UTF-8 decoder, and its encoder. Every text inside the program is
 // UTF-8; whatever turns it into code points (the UTF-16 of the W functions and of the
 // registry, the document's Windows-1251, the settings file's name folding, the save dialog's
-// cut) decodes it here, so ill-formed input means the same everywhere: each maximal
+// cuts) decodes it here, so ill-formed input means the same everywhere: each maximal
 // part of a sequence that cannot be completed is one U+FFFD, the practice the Unicode
 // Standard recommends and browsers follow.
 
@@ -27,5 +27,9 @@ bool IsWellFormed(std::string_view text);
 std::string ToWellFormed(std::string_view text);
 
 void Append(std::string& out, char32_t code);
+
+// The longest head of `text` of at most `room` bytes that ends where a decoded character
+// ends (a Linux file name's limit is in bytes, and a cut must not leave half a letter).
+std::string_view CutToBytes(std::string_view text, std::size_t room);
 
 }  // namespace utf8

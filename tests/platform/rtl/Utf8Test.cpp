@@ -3,6 +3,7 @@
 // well-formed text it stands for; every former decoder must read the one as the other.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -87,6 +88,17 @@ TEST(Utf8, WellFormedTextIsReadAsItIs) {
     EXPECT_TRUE(utf8::IsWellFormed(text));
     EXPECT_EQ(utf8::ToWellFormed(text), text);
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
+  }
+}
+
+// A file name's cut: the longest head that fits, never half a character of one to four bytes.
+TEST(Utf8, CutToBytesEndsWhereACharacterEnds) {
+  const std::string text = "aя€😀";  // 1, 2, 3 and 4 bytes
+  const char* const heads[] = {"",    "a",   "a",   "aя",  "aя",   "aя",
+                               "aя€", "aя€", "aя€", "aя€", "aя€😀", "aя€😀"};
+  for (std::size_t room = 0; room < std::size(heads); ++room) {
+    SCOPED_TRACE(room);
+    EXPECT_EQ(utf8::CutToBytes(text, room), heads[room]);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSessionManager>
@@ -96,17 +97,16 @@ struct QtPlatform::Busy {
 
 QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
   if (QApplication::instance() == nullptr) {
-    // Only Wayland there (no DISPLAY): Qt takes its X11 plug-in unless the session type
-    // names Wayland, and then aborts. Wayland is the one that can work; a plug-in the
-    // user chose stays theirs.
-    if (!IsSet("QT_QPA_PLATFORM") && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY"))
-      qputenv("QT_QPA_PLATFORM", "wayland");
+    PickPlatformPlugin();
     ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
   }
   QApplication::setQuitOnLastWindowClosed(true);
   // The window is Russian whatever the user's locale, so Qt's own texts (the save
-  // dialog, the buttons of the boxes) are too: Qt's Russian translation, when installed
-  // (qt6-translations-l10n, which the package depends on). Without it they stay English.
+  // dialog, the buttons of the boxes) are too: the program's locale is Russian (the save
+  // dialog's file types, sizes and dates), and Qt's Russian translation is loaded when
+  // installed (qt6-translations-l10n, which the package depends on); without it Qt's own
+  // words stay English.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   qtTexts_ = std::make_unique<QTranslator>();
   if (qtTexts_->load(QStringLiteral("qtbase_ru"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -115,6 +115,14 @@ QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::m
 }
 
 QtPlatform::~QtPlatform() = default;
+
+// Only Wayland there (no DISPLAY): Qt takes its X11 plug-in unless the session type names
+// Wayland, and then aborts. Wayland is the one that can work; a plug-in the user chose
+// stays theirs.
+void QtPlatform::PickPlatformPlugin() {
+  if (!IsSet("QT_QPA_PLATFORM") && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "wayland");
+}
 
 bool QtPlatform::DisplayAvailable() {
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");

@@ -21,6 +21,11 @@ class QtPlatform : public Platform {
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
 
+  // Before the QApplication: the platform plug-in Qt is to take when the environment
+  // alone cannot tell it (a Wayland display and no X one). The constructor does it when it
+  // makes the application itself.
+  static void PickPlatformPlugin();
+
   // Whether Qt has a screen to open: a display server named in the environment, or a
   // platform plug-in picked by QT_QPA_PLATFORM. Without one Qt would abort.
   static bool DisplayAvailable();

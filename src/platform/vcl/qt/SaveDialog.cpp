@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -14,7 +16,10 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/rtl/Utf8.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/qt/FileDialogColumns.h"
+#include "platform/vcl/qt/FileNames.h"
 
 namespace {
 
@@ -102,6 +107,55 @@ class FitColumnsOnShow final : public QObject {
   }
 };
 
+// The dialog's own check of the name, as the Windows dialog has: a name the file system
+// cannot take keeps the dialog open, and a message says why.
+class CheckedSaveDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    // A folder named in the box is opened by Qt's own accept.
+    if (typed != nullptr && chosen.size() == 1 && !QFileInfo(chosen.front()).isDir()) {
+      const QString problem = ChosenNameProblem(typed->text(), chosen.front());
+      if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), problem, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
+// The extensions (without periods) of the filter's types that have one.
+QStringList Extensions(const std::string& filter, qsizetype types) {
+  QStringList extensions;
+  for (int type = 1; type <= types; ++type) {
+    const std::string own = ExtensionOfFileType(filter, type);
+    if (!own.empty()) extensions << QString::fromStdString(own);
+  }
+  return extensions;
+}
+
+// The proposal, cut at a character so that it fits a file name's room in `folder` with the
+// longest extension the dialog may add (and its period): whatever type the student picks,
+// the name that comes back fits. A name that has an extension of its own gets none added;
+// when the type changes, Qt puts the type's extension in place of that one, at least a
+// byte long, so the name grows by less than the room kept.
+std::string ProposalThatFits(const std::string& proposal, const QString& folder,
+                             const QStringList& extensions, const QString& defaultSuffix) {
+  qsizetype longest = defaultSuffix.toUtf8().size();
+  for (const QString& extension : extensions)
+    longest = std::max(longest, extension.toUtf8().size());
+  const qsizetype room = NameBytesIn(folder) - (longest > 0 ? longest + 1 : 0);
+  return std::string(
+      utf8::CutToBytes(proposal, static_cast<std::size_t>(std::max<qsizetype>(room, 0))));
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -116,7 +170,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request, QString& lastFolder) {
-  QFileDialog dialog(owner);
+  CheckedSaveDialog dialog(owner);
   // Qt's own dialog: the same on every desktop, and a test can drive it.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // An existing file is replaced without a question.
@@ -140,16 +194,20 @@ bool RunQtSaveDialog(QWidget* owner, SaveDialogRequest& request, QString& lastFo
     dialog.setDefaultSuffix(own.empty() ? suffix : QString::fromStdString(own));
   });
 
+  const QStringList extensions = Extensions(request.Filter, filters.size());
   const QList<QUrl> places = Places();
   dialog.setSidebarUrls(places);
   WidenSideBar(dialog, places);
   WidenNameColumn(dialog);
+  ShowDetailColumnsInRussian(dialog, extensions);
 
   // The folder of the last save of this session, while it is there; the current folder
   // (the working file's) before that.
   const bool lastFolderThere = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir();
-  dialog.setDirectory(lastFolderThere ? lastFolder : QDir::currentPath());
-  dialog.selectFile(QString::fromStdString(request.FileName));
+  const QString folder = lastFolderThere ? lastFolder : QDir::currentPath();
+  dialog.setDirectory(folder);
+  dialog.selectFile(QString::fromStdString(
+      ProposalThatFits(request.FileName, folder, extensions, dialog.defaultSuffix())));
 
   PlaceAsOnWindows placement;
   dialog.installEventFilter(&placement);

@@ -1,6 +1,9 @@
-// The commands as the user starts them: a real click on "Создать", and a failure ending
-// in the real error box.
+// The commands as the user starts them: a real click on "Создать", a save of a long work
+// name in every type through the real dialog, and a failure ending in the real error box.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,9 +52,69 @@ class CommandsTest : public StartedWindowTest {
     const fs::path pdf = started_->Folders().Work() / "temp.pdf";
     QVERIFY(fs::exists(pdf));
     QCOMPARE(testing_support::ReadBytes(pdf).rfind("%PDF-", 0), std::size_t{0});
-    QCOMPARE(started_->Platform().shellOpens,
-             (std::vector<std::string>{"temp.html", "temp.pdf"}));
+    QCOMPARE(started_->Platform().shellOpens, (std::vector<std::string>{"temp.html", "temp.pdf"}));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  // A work name of 140 Russian letters, past what a Linux file name holds with an
+  // extension: the student takes the name the dialog proposes, picks a type and saves,
+  // and the copy is there under that name with the type's extension.
+  void aLongWorkNameSavesInEveryTypeUnderTheProposedName_data() {
+    QTest::addColumn<int>("stepsDown");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("begins");
+    QTest::newRow("HTML") << 0 << QStringLiteral(".html") << QByteArray("<!DOCTYPE");
+    QTest::newRow("PDF") << 1 << QStringLiteral(".pdf") << QByteArray("%PDF-");
+    QTest::newRow("Word") << 2 << QStringLiteral(".docx") << QByteArray("PK");
+  }
+  void aLongWorkNameSavesInEveryTypeUnderTheProposedName() {
+    QFETCH(int, stepsDown);
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, begins);
+    const testing_support::TempDir records;
+    const testing_support::ScopedEnvironment browser("ZORBAL_BROWSER",
+                                                     testing_support::StandInBrowser());
+    const testing_support::ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
+    const testing_support::ScopedEnvironment recording("ZORBAL_STANDIN_RECORD",
+                                                       records.file("record.txt"));
+    const QString workName = QString(140, QChar(u'ф'));
+    TypeText(started_->Find<QLineEdit>("Edit7"), workName);
+    QTest::mouseClick(started_->Find<QPushButton>("Button3"), Qt::LeftButton);
+
+    QString proposal, failure;
+    std::unique_ptr<WhenModalShows> errorBox;
+    WhenModalShows answer([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      auto* name = modal.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* types = modal.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* buttons = modal.findChild<QDialogButtonBox*>();
+      if (!dialog || !name || !types || !buttons) {
+        modal.close();
+        return;
+      }
+      proposal = name->text();
+      for (int step = 0; step < stepsDown; ++step) QTest::keyClick(types, Qt::Key_Down);
+      // Whatever box the save ends in is read and closed, so that the test goes on.
+      errorBox = std::make_unique<WhenModalShows>([&](QWidget& next) {
+        failure = qobject_cast<QMessageBox*>(&next) ? qobject_cast<QMessageBox*>(&next)->text()
+                                                    : next.windowTitle();
+        next.close();
+      });
+      buttons->button(QDialogButtonBox::Save)->click();
+      // A dialog that refused the name is left with a cancel.
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(started_->Find<QPushButton>("Button4"), Qt::LeftButton);
+
+    QVERIFY(answer.Seen());
+    QCOMPARE(failure, QString());
+    // The longest head of the name that a file name holds with ".html" or ".docx".
+    QCOMPARE(proposal, workName.left(125));
+    const std::string saved = (proposal + extension).toStdString();
+    QVERIFY(saved.size() <= 255);
+    const fs::path copy = started_->Folders().Work() / saved;
+    QVERIFY(fs::exists(copy));
+    QVERIFY(QByteArray::fromStdString(testing_support::ReadBytes(copy)).startsWith(begins));
   }
 
   // The working file's name taken by a folder: the command fails, the box tells it.

@@ -1,6 +1,7 @@
 // The save dialog as the save-dialog component runs it: its settings, the chosen path
 // that comes back, a cancel, the current directory left where it was, the places of its
-// side bar, its columns and the folder it remembers between saves.
+// side bar, its columns, its check of the chosen name and the folder it remembers between
+// saves.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,11 +10,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -189,30 +193,182 @@ class SaveDialogTest : public StartedWindowTest {
   }
 
   // Names of coursework run long: the detail view shows one of forty letters whole in its
-  // name column, and every column fits in the dialog without scrolling sideways.
-  void aLongRussianNameFitsItsColumn() {
-    int nameColumn = 0, nameNeeds = 0, columns = 0, room = 0;
+  // name column. Every column shows its texts whole for each of the dialog's types, and
+  // in Russian though the test runs under LANG=C; together they fit in the dialog without
+  // scrolling sideways.
+  void everyColumnShowsItsTextsWholeInRussian() {
+    const fs::path work = started_->Folders().Work();
+    fs::create_directory(work / "Курсовые");
+    for (const char* name : {"Титульный лист.html", "Титульный лист.pdf", "Титульный лист.docx"})
+      std::ofstream(work / name) << std::string(2500, 'x');
+
     QFileDialog::ViewMode mode = QFileDialog::List;
+    int nameColumn = 0, nameNeeds = 0, columns = 0, room = 0;
+    QStringList cut, unshown;
+    QList<QStringList> rows;
     WhenModalShows answer([&](QWidget& modal) {
       auto* dialog = qobject_cast<QFileDialog*>(&modal);
       auto* files = modal.findChild<QTreeView*>(QStringLiteral("treeView"));
-      if (dialog && files) {
-        mode = dialog->viewMode();
-        nameColumn = files->header()->sectionSize(0);
-        nameNeeds = files->fontMetrics().horizontalAdvance(
-                        QStringLiteral("Титульный лист курсовой работы по физике.html")) +
-                    files->iconSize().width();
-        columns = files->header()->length();
-        room = files->viewport()->width();
+      if (!dialog || !files) {
+        modal.close();
+        return;
+      }
+      mode = dialog->viewMode();
+      QHeaderView* header = files->header();
+      // What the tree view's rows need (the view's own measure, public in its base).
+      const QAbstractItemView* view = files;
+      nameColumn = header->sectionSize(0);
+      nameNeeds = files->fontMetrics().horizontalAdvance(
+                      QStringLiteral("Титульный лист курсовой работы по физике.html")) +
+                  files->iconSize().width();
+      columns = header->length();
+      room = files->viewport()->width();
+      for (const QString& type : dialog->nameFilters()) {
+        dialog->selectNameFilter(type);
+        // The folder and the one file of the type, once the model has read the folder and
+        // applied the type.
+        const QString pattern = type.section(QLatin1Char('('), -1).chopped(1);  // "*.pdf"
+        const auto shown = [files] { return files->model()->rowCount(files->rootIndex()); };
+        const auto onlyThisType = [&] {
+          if (shown() != 2) return false;
+          for (int row = 0; row < 2; ++row) {
+            const QString name =
+                files->model()->index(row, 0, files->rootIndex()).data().toString();
+            if (name != QStringLiteral("Курсовые") && !name.endsWith(pattern.mid(1))) return false;
+          }
+          return true;
+        };
+        if (!QTest::qWaitFor(onlyThisType)) unshown << type;
+        QList<QStringList> ofType;
+        for (int row = 0; row < shown(); ++row) {
+          QStringList texts;
+          for (int column = 0; column < header->count(); ++column)
+            texts << files->model()->index(row, column, files->rootIndex()).data().toString();
+          ofType << texts;
+        }
+        // By name: the model may not have sorted a folder it has just read.
+        std::sort(ofType.begin(), ofType.end());
+        rows << ofType;
+        for (int column = 0; column < header->count(); ++column) {
+          const int needs =
+              std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+          if (needs > header->sectionSize(column))
+            cut << QStringLiteral("%1: column %2, %3 > %4")
+                       .arg(type)
+                       .arg(column)
+                       .arg(needs)
+                       .arg(header->sectionSize(column));
+        }
       }
       modal.close();
     });
     QVERIFY(!started_->Form().SaveDialog1->Execute());
     QVERIFY(answer.Seen());
     QCOMPARE(mode, QFileDialog::Detail);
+    QCOMPARE(unshown, QStringList{});
+    QCOMPARE(cut, QStringList{});
     QVERIFY2(nameColumn >= nameNeeds,
              qPrintable(QStringLiteral("%1 < %2").arg(nameColumn).arg(nameNeeds)));
     QVERIFY2(columns <= room, qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(room)));
+
+    // Name, size, type and date, the folder first, then the file of each type.
+    const QString size = QStringLiteral("2,44 кБ");
+    const QList<QStringList> expected = {
+        {"Курсовые", "", "Папка"}, {"Титульный лист.html", size, "Документ HTML"},
+        {"Курсовые", "", "Папка"}, {"Титульный лист.pdf", size, "Документ PDF"},
+        {"Курсовые", "", "Папка"}, {"Титульный лист.docx", size, "Документ Microsoft Word"},
+    };
+    const QRegularExpression date(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
+    QCOMPARE(rows.size(), expected.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+      QCOMPARE(rows[row].mid(0, 3), expected[row]);
+      QVERIFY2(date.match(rows[row].value(3)).hasMatch(), qPrintable(rows[row].value(3)));
+    }
+  }
+
+  // The dialog's own check of the chosen name, before it closes: a name the file system
+  // cannot take keeps it open with a message that says why.
+  void aNameTheFileSystemCannotTakeKeepsTheDialogOpen_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // a part of it; empty: the dialog closes
+    QTest::addColumn<QString>("saved");    // under the working folder
+    const QString letters125 = QString(125, QChar(u'я'));
+    QTest::newRow("255 bytes with the extension")
+        << letters125 << QString() << letters125 + ".html";
+    QTest::newRow("a byte more") << letters125 + "a" << QStringLiteral("слишком длинное")
+                                 << QString();
+    QTest::newRow("a long name of its own extension")
+        << QString(126, QChar(u'я')) + ".pdf" << QStringLiteral("слишком длинное") << QString();
+    QTest::newRow("a slash in the name")
+        << QStringLiteral("Лабораторная 1/2") << QStringLiteral("знак «/»") << QString();
+    QTest::newRow("a folder named before the name")
+        << QStringLiteral("копии/копия") << QString() << QStringLiteral("копии/копия.html");
+  }
+  void aNameTheFileSystemCannotTakeKeepsTheDialogOpen() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, saved);
+    const fs::path work = started_->Folders().Work();
+    fs::create_directory(work / "копии");
+    struct Seen {
+      QString boxText, boxCaption, dialogCaption;
+      bool openAfter = false;
+    } seen;
+    WhenModalShows answer([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      auto* name = modal.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = modal.findChild<QDialogButtonBox*>();
+      if (!dialog || !name || !buttons) {
+        modal.close();
+        return;
+      }
+      seen.dialogCaption = dialog->windowTitle();
+      name->setText(typed);
+      WhenModalShows box([&](QWidget& inner) {
+        if (auto* shown = qobject_cast<QMessageBox*>(&inner)) {
+          seen.boxText = shown->text();
+          seen.boxCaption = shown->windowTitle();
+        }
+        inner.close();
+      });
+      buttons->button(QDialogButtonBox::Save)->click();
+      seen.openAfter = dialog->isVisible();
+      if (seen.openAfter) dialog->reject();
+    });
+    TSaveDialog& save = *started_->Form().SaveDialog1;
+    save.FileName = "Курсовая";
+    const bool confirmed = save.Execute();
+
+    QVERIFY(answer.Seen());
+    if (message.isEmpty()) {
+      QCOMPARE(seen.boxText, QString());
+      QVERIFY(confirmed);
+      QCOMPARE(QString::fromStdString(save.FileName),
+               QString::fromStdString((work / saved.toStdString()).string()));
+    } else {
+      QVERIFY2(seen.boxText.contains(message), qPrintable(seen.boxText));
+      QCOMPARE(seen.boxCaption, seen.dialogCaption);
+      QVERIFY(seen.openAfter);
+      QVERIFY(!confirmed);
+    }
+  }
+
+  // A long work name is proposed cut at a letter, so that with the extension of any
+  // type the student picks the name takes a Linux file name's 255 bytes at most.
+  void aLongProposalIsCutToWhatAFileNameHolds() {
+    const QString letters140 = QString(140, QChar(u'ж'));
+    QString proposal;
+    WhenModalShows answer([&](QWidget& modal) {
+      if (auto* name = modal.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        proposal = name->text();
+      modal.close();
+    });
+    TSaveDialog& save = *started_->Form().SaveDialog1;
+    save.FileName = letters140.toStdString();
+    QVERIFY(!save.Execute());
+    QVERIFY(answer.Seen());
+    // ".html" and ".docx" are the longest: 125 two-byte letters and 5 bytes.
+    QCOMPARE(proposal, letters140.left(125));
   }
 
   // The first save of a run opens in the working folder; the next opens where the last

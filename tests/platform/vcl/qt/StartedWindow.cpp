@@ -41,7 +41,13 @@ StartedWindow::StartedWindow(
   application_.SetTitle("Zorbal v. 1.3.");
   application_.CreateForm(Form1);
   platform_.Show(Form1->Peer());
-  if (!QTest::qWaitForWindowActive(&Window())) qWarning("the main window did not become active");
+  // Under Wayland the compositor, not the program, decides which window is active (and a
+  // compositor without a seat activates none): there the window is ready once exposed.
+  if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+    if (!QTest::qWaitForWindowExposed(&Window())) qWarning("the main window was not exposed");
+  } else if (!QTest::qWaitForWindowActive(&Window())) {
+    qWarning("the main window did not become active");
+  }
 }
 
 StartedWindow::~StartedWindow() = default;
