@@ -73,14 +73,16 @@ function startServer() {
 
 // Every request a page of the site makes after it has loaded that leaves the browser:
 // none may. Its own blob: and data: documents are no request to anywhere, and a request
-// that the site's policy stops never starts.
+// that the site's policy stops never starts: it fails with no network error (or with a
+// "blocked" one). The server's log tells the same for the site's own address.
 function watchRequests(target) {
   const record = (request) => {
     if (afterLoad && !/^(blob|data):/.test(request.url())) afterLoad.push(request.url());
   };
   target.on("requestfinished", record);
   target.on("requestfailed", (request) => {
-    if (!/BLOCKED_BY_CSP|ERR_BLOCKED_BY_RESPONSE/.test(request.failure()?.errorText)) record(request);
+    const error = request.failure()?.errorText;
+    if (error && !/BLOCKED_BY/.test(error)) record(request);
   });
 }
 
@@ -438,6 +440,7 @@ describe("printing", () => {
     assert.deepEqual(printed, [printUrl]);
     // The PDF type of the save dialog prints the same copy.
     await save("pdf");
+    await page.waitForFunction(() => window.printed.length === 2);
     assert.deepEqual(await page.evaluate(() => window.printed), [printUrl, printUrl]);
 
     // As the browser prints that copy: a tab of its own, its CSS page size, no margins
