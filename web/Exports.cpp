@@ -32,9 +32,8 @@ TTitlePageFields FieldsOf(const val& values) {
 // A copy that the script owns: the view into the module's memory is gone with `bytes`.
 val BytesOf(const std::string& bytes) {
   return val::global("Uint8Array")
-      .call<val>("from", val(emscripten::typed_memory_view(bytes.size(),
-                                                           reinterpret_cast<const unsigned char*>(
-                                                               bytes.data()))));
+      .call<val>("from", val(emscripten::typed_memory_view(
+                             bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()))));
 }
 
 std::string PageOf(const TTitlePageFields& fields) {
