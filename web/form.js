@@ -154,6 +154,8 @@
     pageFrame.hidden = false;
     button4.disabled = false;
     button5.disabled = false;
+    // As the desktop opens the browser on it: the page comes into view.
+    pageFrame.scrollIntoView({ block: "start" });
   }
 
   // The print dialog of the copy with the print sheet: one A4 page, no margins of the
