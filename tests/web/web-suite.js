@@ -17,6 +17,9 @@ const puppeteer = require("puppeteer-core");
 
 const site = process.env.ZORBAL_WEB_SITE;
 const render = process.env.ZORBAL_RENDER;
+// The field tables of the desktop's tests (tests/titlepage/, tests/support/TypicalFields.h),
+// less the one whose work name holds line ends: a single-line field cannot hold one, here
+// as in the window.
 const tables = require("./field-tables.json");
 
 // Every edit box and list by the field it carries, in the window's tab order.
