@@ -3,8 +3,9 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+WEB_PORT ?= 8000
 
-.PHONY: deps run run-windows render test bench fuzz screenshots package clean
+.PHONY: deps run run-windows render web serve-web test bench fuzz screenshots package clean
 
 # Everything; each target below installs only what it needs (scripts/install-deps TARGET).
 deps:
@@ -38,9 +39,19 @@ render: deps-run
 	$(call build,linux,zorbal-render)
 	@echo build/linux/src/render/zorbal-render
 
+# The web page: one folder, build/web/, that any static host serves as it is. emscripten
+# finds acorn through NODE_PATH when the node on PATH is not Debian's own.
+web: deps-web
+	@scripts/build-web build/web
+
+# The web page on this machine only, for trying it.
+serve-web: web
+	@echo "Zorbal: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
 # Every suite in one CTest run: the native suites under ASan and UBSan, the same suite
 # cross-compiled and run under Wine, the Win32 and Qt window tests and the fuzz smoke runs.
-test: deps package
+test: deps package web
 	$(call build,linux-asan)
 	$(call build,win32)
 	$(call build,linux-fuzz)
@@ -59,7 +70,7 @@ fuzz: deps-fuzz
 	@cmake --build --preset linux-fuzz -j $(JOBS) --target run-regfile-fuzz
 
 # The Debian package from the release tree, the Windows zip and installer from the cross
-# tree, all into build/packages/, each the same bytes from every build of one commit
+# tree, the web page's zip, all into build/packages/, each the same bytes from every build of one commit
 # (scripts/make-packages builds the trees and packs them).
 package: deps-package
 	@JOBS=$(JOBS) scripts/make-packages build/packages

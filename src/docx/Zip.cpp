@@ -3,15 +3,14 @@
 
 #include "docx/Zip.h"
 
-#include <zlib.h>
-
 #include <limits>
-#include <new>
 #include <stdexcept>
+
+#include "docx/ZipEntryData.h"
 
 namespace {
 
-constexpr std::uint16_t kVersionNeeded = 20;  // 2.0: deflate
+constexpr std::uint16_t kMadeBy = 20;  // MS-DOS, version 2.0
 constexpr std::uint16_t kDeflated = 8;
 // 1980-01-01 00:00:00 in MS-DOS form: the earliest date a zip can hold.
 constexpr std::uint16_t kDosTime = 0;
@@ -33,29 +32,13 @@ std::uint32_t Checked32(std::size_t value) {
   return static_cast<std::uint32_t>(value);
 }
 
-// Raw deflate (no zlib header), at zlib's default level.
-std::string Deflated(std::string_view data) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-      Z_OK)
-    throw std::bad_alloc();
-  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  // deflateBound leaves room for all of it: anything else is a fault of ours or zlib's.
-  if (result != Z_STREAM_END) throw std::logic_error("deflate did not finish");
-  return out;
-}
+// What a reader must support: 2.0 for deflate, 1.0 for a stored entry.
+std::uint16_t VersionNeeded(std::uint16_t method) { return method == kDeflated ? 20 : 10; }
 
 void PutCommonHeader(std::string& out, std::uint32_t crc, std::uint32_t compressedSize,
-                     std::uint32_t size, std::size_t nameSize) {
+                     std::uint32_t size, std::size_t nameSize, std::uint16_t method) {
   Put16(out, 0);  // flags
-  Put16(out, kDeflated);
+  Put16(out, method);
   Put16(out, kDosTime);
   Put16(out, kDosDate);
   Put32(out, crc);
@@ -71,17 +54,18 @@ void ZipWriter::Add(std::string_view name, std::string_view data) {
   Entry entry;
   entry.name = name;
   entry.size = Checked32(data.size());
-  entry.crc = static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-  const std::string compressed = Deflated(data);
-  entry.compressedSize = Checked32(compressed.size());
+  ZipEntryData packed = PackZipEntry(data);
+  entry.method = packed.method;
+  entry.crc = packed.crc;
+  entry.compressedSize = Checked32(packed.bytes.size());
   entry.offset = Checked32(bytes_.size());
 
   Put32(bytes_, 0x04034b50);
-  Put16(bytes_, kVersionNeeded);
-  PutCommonHeader(bytes_, entry.crc, entry.compressedSize, entry.size, entry.name.size());
+  Put16(bytes_, VersionNeeded(entry.method));
+  PutCommonHeader(bytes_, entry.crc, entry.compressedSize, entry.size, entry.name.size(),
+                  entry.method);
   bytes_ += entry.name;
-  bytes_ += compressed;
+  bytes_ += packed.bytes;
   entries_.push_back(std::move(entry));
 }
 
@@ -89,9 +73,10 @@ std::string ZipWriter::Finish() {
   const std::uint32_t directoryStart = Checked32(bytes_.size());
   for (const Entry& entry : entries_) {
     Put32(bytes_, 0x02014b50);
-    Put16(bytes_, kVersionNeeded);  // made by: MS-DOS, version 2.0
-    Put16(bytes_, kVersionNeeded);
-    PutCommonHeader(bytes_, entry.crc, entry.compressedSize, entry.size, entry.name.size());
+    Put16(bytes_, kMadeBy);
+    Put16(bytes_, VersionNeeded(entry.method));
+    PutCommonHeader(bytes_, entry.crc, entry.compressedSize, entry.size, entry.name.size(),
+                    entry.method);
     Put16(bytes_, 0);  // comment
     Put16(bytes_, 0);  // disk number
     Put16(bytes_, 0);  // internal attributes

@@ -1,7 +1,8 @@
 #pragma once
-// A zip archive built in memory, the container of a Word document: each entry deflated
-// (zlib's raw deflate and its CRC-32), stored in the order added, with the fixed date
-// that Word itself gives its entries (1980-01-01), so the same parts give the same bytes.
+// A zip archive built in memory, the container of a Word document: each entry packed as
+// the build packs it (ZipEntryData.h: deflated on the desktop, stored on the web), kept in
+// the order added, with the fixed date that Word itself gives its entries (1980-01-01),
+// so the same parts give the same bytes.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ class ZipWriter {
  private:
   struct Entry {
     std::string name;
+    std::uint16_t method = 0;
     std::uint32_t crc = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t size = 0;
