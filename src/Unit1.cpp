@@ -71,11 +71,13 @@ class BusyWindow {
 // The PDF of the file `source` into `target`, the window painting and ready to cancel it
 // meanwhile. False when the user cancelled: the target is as it was, and there is
 // nothing to tell. The browser is looked for here, so that a machine without one is told
-// what the command needs it for (`noBrowser`: the save's words or the print's).
+// what the command needs it for (`noBrowser`: the save's words or the print's). The
+// PDF's title is the work's name (`title`).
 bool MakePdf(Platform& system, const std::string& source, const std::string& target,
-             std::string (*noBrowser)()) {
+             const std::string& title, std::string (*noBrowser)()) {
   const WaitCursor waiting(system);
   PdfOptions options;
+  options.title = title;
   options.browser = FindBrowser(SystemBrowserPlaces());
   if (!options.browser) throw EPdfError(noBrowser());
   const BusyWindow busy(system, "Создаётся PDF…");
@@ -216,7 +218,8 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
   SaveDialog1->FilterIndex = HtmlFileType;
   if (!SaveDialog1->Execute()) return;
   if (PdfChosen(*SaveDialog1)) {
-    MakePdf(System(), WorkFileName, SaveDialog1->FileName, pdf_messages::NoBrowser);
+    MakePdf(System(), WorkFileName, SaveDialog1->FileName, LastCreated.WorkName,
+            pdf_messages::NoBrowser);
     return;
   }
   if (DocxChosen(*SaveDialog1)) {
@@ -243,6 +246,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 void TForm1::Button5Click(TObject* /*Sender*/) {
   WritePrintSetup(System().Registry());
   const std::string printed = PrintPdfName(WorkFileName);
-  if (MakePdf(System(), WorkFileName, printed, pdf_messages::NoBrowserToPrint))
+  if (MakePdf(System(), WorkFileName, printed, LastCreated.WorkName,
+              pdf_messages::NoBrowserToPrint))
     System().ShellOpen(printed);
 }

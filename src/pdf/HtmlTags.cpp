@@ -21,3 +21,15 @@ std::size_t AfterOpeningTag(std::string_view document, std::string_view tag) {
   }
   return std::string_view::npos;
 }
+
+std::size_t CaseInsensitiveFind(std::string_view document, std::string_view text,
+                                std::size_t from) {
+  for (std::size_t at = from; at + text.size() <= document.size(); ++at) {
+    if (std::equal(text.begin(), text.end(), document.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char a, char b) {
+                     return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
+                   }))
+      return at;
+  }
+  return std::string_view::npos;
+}

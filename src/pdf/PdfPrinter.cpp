@@ -243,7 +243,7 @@ PdfPrinter::~PdfPrinter() {
   if (browser_) browser_->Close();
 }
 
-std::string PdfPrinter::Print(std::string_view document) {
+std::string PdfPrinter::Print(std::string_view document, std::string_view title) {
   const auto deadline = Clock::now() + options_.timeLimit;
   if (!browser_) {
     const std::optional<std::string> found =
@@ -266,7 +266,7 @@ std::string PdfPrinter::Print(std::string_view document) {
   }
   DevTools& client = *browser_->client;
   client.Limit(deadline, options_.cancelled);
-  const std::string page = WithPrintSheet(document);
+  const std::string page = ForPrint(document, title);
   try {
     try {
       // The browser's own first page target, or one of its own where it has none.

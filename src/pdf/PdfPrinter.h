@@ -30,7 +30,8 @@ class PdfPrinter {
   // within the time limit, which counts from this call (the browser's start included).
   // Failures: EPdfError (no browser, it failed, it ran out of time, no whole PDF),
   // EPdfCancelled; the browser is then ended, and the next page starts another.
-  std::string Print(std::string_view document);
+  // `title`: the PDF's title (ForPrint in PrintSheet.h).
+  std::string Print(std::string_view document, std::string_view title = {});
 
   struct Browser;
 

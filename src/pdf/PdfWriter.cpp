@@ -31,8 +31,8 @@ std::string ReadWhole(const std::string& source) {
 bool IsPdfName(std::string_view name) { return HasExtension(name, ".pdf"); }
 
 std::string PdfOf(std::string_view document, const PdfOptions& options) {
-  if (options.printer) return options.printer->Print(document);
-  return PdfPrinter(options).Print(document);
+  if (options.printer) return options.printer->Print(document, options.title);
+  return PdfPrinter(options).Print(document, options.title);
 }
 
 void WritePdf(std::string_view document, const std::string& target, const PdfOptions& options) {

@@ -21,6 +21,8 @@ struct PdfOptions {
   // The browser to print with, kept for a batch of pages (PdfPrinter.h). None: one of its
   // own, for this call only.
   PdfPrinter* printer = nullptr;
+  // The PDF's title: the work's name, as typed. Empty: the page's own title.
+  std::string title;
 };
 
 // Whether a file name asks for a PDF: it ends in ".pdf", in any case.

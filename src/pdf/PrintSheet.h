@@ -27,7 +27,13 @@ inline constexpr std::string_view kPrintSheet =
     // gets the same half centimetre at its top, and every sheet keeps it at its foot.
     "@page{size:A4;margin:0.5cm 0}@page:first{margin-top:0}"
     "nobr{white-space:normal}"
-    "body>table>tbody>tr>td{overflow-wrap:anywhere}"
+    // A little room between the frame's side lines and the text, taken from the cell's
+    // inside, so that no wrapped word touches a line and the lines stay where they are.
+    "body>table>tbody>tr>td{overflow-wrap:anywhere;box-sizing:border-box;"
+    "padding-left:4pt;padding-right:4pt}"
+    // The role block still begins at 60% of the frame's inside, as designed: 60% of the
+    // 8pt now taken, less the 4pt on its left.
+    "body>table>tbody>tr>td p.roles{margin-left:calc(60% + 0.8pt)}"
     // 306.75pt: three heading lines of 32pt and their gaps, six spacer lines and the work
     // name's own margin, as the browser lays them out. 735.25pt: where the city stands
     // on a typical page (variant and note given), below the content's top.
@@ -46,3 +52,9 @@ inline constexpr std::string_view kPrintSheet =
 // element; a document without one gets a style element of its own at the start of its
 // head, or at the very start when it has no head either. Nothing else changes.
 std::string WithPrintSheet(std::string_view document);
+
+// The page as it is printed to PDF: WithPrintSheet's copy, its language Russian (a lang
+// attribute on its first html element), and, when `title` (UTF-8, the work's name as
+// typed) is not empty, that text as the first title element's text, escaped, so that the
+// PDF's title says what it is. The HTML document and its copies keep their own title.
+std::string ForPrint(std::string_view document, std::string_view title);

@@ -244,17 +244,19 @@ void PutOnStandardOutput(const std::string& bytes) {
   }
 }
 
-// The options of a PDF printed by `printer`, the one browser of the whole run.
-PdfOptions PrintedBy(PdfPrinter& printer) {
+// The options of the PDF of `fields`, printed by `printer`, the one browser of the whole
+// run: its title is the work's name.
+PdfOptions PrintedBy(PdfPrinter& printer, const TTitlePageFields& fields) {
   PdfOptions options;
   options.printer = &printer;
+  options.title = fields.WorkName;
   return options;
 }
 
 // The page's print-ready PDF at `target`.
 void WritePdfFile(const TTitlePageFields& fields, const std::string& target, PdfPrinter& printer) {
   try {
-    WritePdf(DocumentOf(fields), target, PrintedBy(printer));
+    WritePdf(DocumentOf(fields), target, PrintedBy(printer, fields));
   } catch (const Exception& e) {
     throw Stop{kOutputFailed, FileFailure(target, e)};
   }
@@ -265,7 +267,7 @@ void WritePdfToStandardOutput(const TTitlePageFields& fields, PdfPrinter& printe
   RefuseTerminal("a PDF", ".pdf");
   std::string bytes;
   try {
-    bytes = PdfOf(DocumentOf(fields), PrintedBy(printer));
+    bytes = PdfOf(DocumentOf(fields), PrintedBy(printer, fields));
   } catch (const Exception& e) {
     throw Stop{kOutputFailed, "standard output: " + e.Message()};
   }

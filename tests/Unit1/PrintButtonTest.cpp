@@ -90,7 +90,7 @@ TEST_F(PrintButton, WritesTheValuesThenThePdfOfTheWorkingFileAsTempPdfAndOpensIt
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   ExpectPageSetupWritten();
   EXPECT_EQ(ReadBytes(In("temp.pdf")).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(onDisk));
+  EXPECT_EQ(ReadBytes(record_ + ".page"), ForPrint(onDisk, Form1->Edit7->Text()));
   EXPECT_EQ(ReadBytes(In("temp.html")), onDisk) << "never changed";
   EXPECT_EQ(OpenedAfterCreate(), std::vector<std::string>{"temp.pdf"});
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false}));

@@ -67,7 +67,7 @@ TEST_F(SavePdf, ThePdfTypeWritesThePdfOfTheWorkingFileAsItIsOnDisk) {
 
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   EXPECT_EQ(ReadBytes(target).rfind("%PDF-", 0), 0u);
-  EXPECT_EQ(ReadBytes(record_ + ".page"), WithPrintSheet(ReadBytes(Work())));
+  EXPECT_EQ(ReadBytes(record_ + ".page"), ForPrint(ReadBytes(Work()), Form1->Edit7->Text()));
   EXPECT_EQ(ReadBytes(Work()), "<html><style>p{}</style>на диске</html>\r\n") << "never changed";
   EXPECT_EQ(platform.WaitCursorChanges(), (std::vector<bool>{true, false}));
 }

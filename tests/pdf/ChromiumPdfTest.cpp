@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/StringTextOutput.h"
@@ -97,6 +99,30 @@ Page WithoutVariant() {
           {"ВАРИАНТ"}};
 }
 
+// Whether the PDF's catalog names Russian as its language: "/Lang (ru)", in the file as
+// it stands or in one of its compressed streams.
+bool SaysItsLanguageIsRussian(const std::string& pdf) {
+  const std::string said = "/Lang (ru)";
+  if (pdf.find(said) != std::string::npos) return true;
+  for (std::size_t at = pdf.find("stream"); at != std::string::npos;
+       at = pdf.find("stream", at + 6)) {
+    std::size_t start = at + 6;
+    if (pdf.compare(start, 2, "\r\n") == 0) start += 2;
+    else if (pdf.compare(start, 1, "\n") == 0) start += 1;
+    else continue;
+    const std::size_t end = pdf.find("endstream", start);
+    if (end == std::string::npos) break;
+    std::string inflated(1 << 20, '\0');
+    uLongf size = static_cast<uLongf>(inflated.size());
+    if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                   reinterpret_cast<const Bytef*>(pdf.data() + start),
+                   static_cast<uLong>(end - start)) == Z_OK &&
+        inflated.substr(0, size).find(said) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 class ChromiumPdf : public testing::TestWithParam<Page> {};
 
 TEST_P(ChromiumPdf, IsOneA4PageWithEveryFieldInOrderNoHeaderOrFooterAndFontsEmbedded) {
@@ -111,7 +137,9 @@ TEST_P(ChromiumPdf, IsOneA4PageWithEveryFieldInOrderNoHeaderOrFooterAndFontsEmbe
   const std::string target = folder.file("титульный лист.pdf");
   StringTextOutput document;
   WriteTitlePage(page.fields, document);
-  WritePdf(document.Bytes(), target);
+  PdfOptions options;
+  options.title = page.fields.WorkName;
+  WritePdf(document.Bytes(), target, options);
   std::string left;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
     left += entry.path().string() + "\n";
@@ -120,6 +148,10 @@ TEST_P(ChromiumPdf, IsOneA4PageWithEveryFieldInOrderNoHeaderOrFooterAndFontsEmbe
   const std::string info = Poppler({"pdfinfo", target});
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       594.96 x 841.92 pts (A4)"), std::string::npos) << info;
+  // It says what it is: the work's name, as typed, markup and all, and the language.
+  EXPECT_NE(info.find("Title:           " + page.fields.WorkName + "\n"), std::string::npos)
+      << info;
+  EXPECT_TRUE(SaysItsLanguageIsRussian(testing_support::ReadBytes(target)));
 
   // Blanks aside: the text tool guesses the spaces between glyphs of different fonts.
   const std::string text = WithoutBlanks(Poppler({"pdftotext", "-layout", target, "-"}));

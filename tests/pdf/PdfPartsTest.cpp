@@ -40,6 +40,24 @@ INSTANTIATE_TEST_SUITE_P(
              "<style type=\"text/css\">" + kSheet + "</style>\xCF\xF0\xE8\xE2\xE5\xF2"}),
     [](const auto& row) { return row.param.name; });
 
+// The copy that is printed says what it is: the work's name as its title, as text, and its
+// language; the document's own title where no name was typed.
+TEST(PrintedCopy, TakesTheWorksNameAsItsTitleAndRussianAsItsLanguage) {
+  const std::string document =
+      "<HTML>\r\n<HEAD>\r\n<TITLE>Zorbal v. 1.3</TITLE>\r\n<style>\r\n</style></HEAD>";
+  const std::string sheet = "<style>" + std::string(kPrintSheet);
+  EXPECT_EQ(ForPrint(document, ""),
+            "<HTML lang=\"ru\">\r\n<HEAD>\r\n<TITLE>Zorbal v. 1.3</TITLE>\r\n" + sheet +
+                "\r\n</style></HEAD>");
+  // Markup is text here; a letter Windows-1251 lacks is a reference.
+  EXPECT_EQ(ForPrint(document, "Отчёт <b>1</b> & Ω"),
+            "<HTML lang=\"ru\">\r\n<HEAD>\r\n<TITLE>\xCE\xF2\xF7\xB8\xF2 &lt;b&gt;1&lt;/b&gt; "
+            "&amp; &#937;</TITLE>\r\n" +
+                sheet + "\r\n</style></HEAD>");
+  // Nothing to put it in: the page as WithPrintSheet makes it.
+  EXPECT_EQ(ForPrint("<p>без заголовка", "Отчёт"), WithPrintSheet("<p>без заголовка"));
+}
+
 // The sheet is text for a style element: nothing in it may end that element early.
 TEST(PrintSheetText, StartsWithThePageSizeAndStaysInsideItsStyleElement) {
   EXPECT_EQ(kSheet.rfind("@page{size:A4;", 0), 0u);

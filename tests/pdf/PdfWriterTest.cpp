@@ -145,7 +145,7 @@ TEST_F(PdfWriter, PrintsThePageWithThePrintSheetFromMemoryInAPrivateProfileAndRe
   EXPECT_EQ(ReadBytes(PathOf(target)).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"отчёт.pdf"}) << "no temporary left";
   // The page as it was served over the pipe: the document and the print sheet, nothing else.
-  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), WithPrintSheet(Document()));
+  EXPECT_EQ(ReadBytes(PathOf(record_ + ".page")), ForPrint(Document(), ""));
 
   const auto run = ReadStandInRecord(record_);
   const auto& arguments = run.arguments;
