@@ -166,7 +166,11 @@ void BM_PdfBatch(benchmark::State& state) {
   state.counters["rss_first_mb"] = first;
   state.counters["rss_last_mb"] = last;
 }
-BENCHMARK(BM_PdfBatch)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_PdfBatch)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
 }  // namespace

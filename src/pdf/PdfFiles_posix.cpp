@@ -137,11 +137,11 @@ void RemoveAsBrowser(long long user, long long group, int own) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(static_cast<gid_t>(group),
-                                                    static_cast<gid_t>(group),
-                                                    static_cast<gid_t>(group)) != 0 ||
-        ::setresuid(static_cast<uid_t>(user), static_cast<uid_t>(user),
-                    static_cast<uid_t>(user)) != 0)
+    if (::setgroups(0, nullptr) != 0 ||
+        ::setresgid(static_cast<gid_t>(group), static_cast<gid_t>(group),
+                    static_cast<gid_t>(group)) != 0 ||
+        ::setresuid(static_cast<uid_t>(user), static_cast<uid_t>(user), static_cast<uid_t>(user)) !=
+            0)
       ::_exit(1);
     // As this id, -1 is every process of this id but the child itself, and nothing else.
     ::kill(-1, SIGKILL);
@@ -201,9 +201,7 @@ bool IdLockFolder() {
 }
 
 // Held: an exclusive lock on the folder itself, gone with the process however it ends.
-bool Hold(int folder, bool wait) {
-  return ::flock(folder, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0;
-}
+bool Hold(int folder, bool wait) { return ::flock(folder, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0; }
 
 }  // namespace
 
@@ -253,14 +251,13 @@ BrowserFolder::BrowserFolder(const BrowserUser& browser)
   parts_->name = std::filesystem::path(pattern).filename().string();
   parts_->base = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   parts_->folder = parts_->base < 0 ? -1 : OpenFolderAt(parts_->base, parts_->name.c_str());
-  const bool made =
-      parts_->folder >= 0 && Hold(parts_->folder, true) &&
-      file_api::FileHandle(::openat(parts_->folder, kHeld, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                    0600)) &&
-      ::fchmod(parts_->folder, browser.User() >= 0 ? 0711 : 0700) == 0 &&
-      ::mkdirat(parts_->folder, kOwn, 0700) == 0 &&
-      (parts_->own = OpenFolderAt(parts_->folder, kOwn)) >= 0 &&
-      ::mkdirat(parts_->own, "tmp", 0700) == 0;
+  const bool made = parts_->folder >= 0 && Hold(parts_->folder, true) &&
+                    file_api::FileHandle(::openat(parts_->folder, kHeld,
+                                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) &&
+                    ::fchmod(parts_->folder, browser.User() >= 0 ? 0711 : 0700) == 0 &&
+                    ::mkdirat(parts_->folder, kOwn, 0700) == 0 &&
+                    (parts_->own = OpenFolderAt(parts_->folder, kOwn)) >= 0 &&
+                    ::mkdirat(parts_->own, "tmp", 0700) == 0;
   // Handed over last, from the inside out: until then the folders are root's alone.
   const bool handed =
       made && (browser.User() < 0 ||

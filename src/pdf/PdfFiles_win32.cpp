@@ -64,8 +64,8 @@ BrowserFolder::BrowserFolder(const BrowserUser& browser)
       continue;
     }
     parts_->folder = folder;
-    parts_->held = Held(CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    parts_->held = Held(CreateFileW((folder + kHeld).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     const DWORD error = GetLastError();
     const std::wstring own = folder + L"\\browser";
     if (!parts_->held || !CreateDirectoryW(own.c_str(), nullptr) ||
@@ -87,7 +87,8 @@ void BrowserFolder::Remove() {
   // Let go first: the held file cannot be deleted while it is open.
   parts_->held.reset();
   std::error_code error;
-  if (!parts_->folder.empty()) std::filesystem::remove_all(std::filesystem::path(parts_->folder), error);
+  if (!parts_->folder.empty())
+    std::filesystem::remove_all(std::filesystem::path(parts_->folder), error);
   parts_.reset();
 }
 

@@ -69,9 +69,7 @@ std::string NoBrowserUser() {
 
 std::string Refused(const std::string& said) { return "Браузер не смог создать PDF." + Said(said); }
 
-std::string NotThePage() {
-  return "Браузер не смог создать PDF: страница ушла со своего адреса";
-}
+std::string NotThePage() { return "Браузер не смог создать PDF: страница ушла со своего адреса"; }
 
 std::string Cancelled() { return "Сохранение в PDF отменено"; }
 

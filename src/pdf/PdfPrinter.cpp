@@ -187,9 +187,8 @@ std::string PrintIn(DevTools& client, const std::string& target, const std::stri
            event.value("sessionId", "") == session;
   });
   // Still the page that was served: its address, and the document of that navigation.
-  const Json frame = client.Call("Page.getFrameTree", Json::object(), session)
-                         .at("frameTree")
-                         .at("frame");
+  const Json frame =
+      client.Call("Page.getFrameTree", Json::object(), session).at("frameTree").at("frame");
   if (!served || frame.at("url") != kPageAddress ||
       frame.at("loaderId") != navigated.at("loaderId"))
     throw EPdfError(pdf_messages::NotThePage());
@@ -209,8 +208,7 @@ std::string PrintIn(DevTools& client, const std::string& target, const std::stri
   const std::string stream = printed.at("stream").get<std::string>();
   std::string pdf;
   for (;;) {
-    const Json piece =
-        client.Call("IO.read", {{"handle", stream}, {"size", 1024 * 1024}}, session);
+    const Json piece = client.Call("IO.read", {{"handle", stream}, {"size", 1024 * 1024}}, session);
     const std::string& data = piece.at("data").get_ref<const std::string&>();
     if (piece.value("base64Encoded", false)) {
       const std::optional<std::string> bytes = Base64Decoded(data);

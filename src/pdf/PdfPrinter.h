@@ -5,12 +5,12 @@
 // Each page is printed in a state that nothing of another page reaches: one page target,
 // navigated anew for each page, where no page can leave anything behind (no script runs,
 // no request but the page's own is let through, nothing of it is cached or kept for a way
-// back, and the blank page stands between two pages). Every request is stopped on its way: the one request for the page's own
-// address, a name that never resolves, is answered with the page's bytes and a policy
-// that allows nothing but inline styles, and every other one, in any frame, is refused in
-// the one way that leaves the page where it is. Before printing, the page must still be
-// at its address and be the document that was served. The PDF comes back over the pipe.
-// No file of the page is written anywhere, and no file the browser wrote is read.
+// back, and the blank page stands between two pages). Every request is stopped on its way: the one
+// request for the page's own address, a name that never resolves, is answered with the page's bytes
+// and a policy that allows nothing but inline styles, and every other one, in any frame, is refused
+// in the one way that leaves the page where it is. Before printing, the page must still be at its
+// address and be the document that was served. The PDF comes back over the pipe. No file of the
+// page is written anywhere, and no file the browser wrote is read.
 
 #include <memory>
 #include <string>

@@ -7,6 +7,7 @@
 #ifndef _WIN32
 
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -17,8 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "pdf/FindBrowser.h"
 #include "pdf/PdfWriter.h"
@@ -107,9 +106,12 @@ bool SaysItsLanguageIsRussian(const std::string& pdf) {
   for (std::size_t at = pdf.find("stream"); at != std::string::npos;
        at = pdf.find("stream", at + 6)) {
     std::size_t start = at + 6;
-    if (pdf.compare(start, 2, "\r\n") == 0) start += 2;
-    else if (pdf.compare(start, 1, "\n") == 0) start += 1;
-    else continue;
+    if (pdf.compare(start, 2, "\r\n") == 0)
+      start += 2;
+    else if (pdf.compare(start, 1, "\n") == 0)
+      start += 1;
+    else
+      continue;
     const std::size_t end = pdf.find("endstream", start);
     if (end == std::string::npos) break;
     std::string inflated(1 << 20, '\0');

@@ -27,10 +27,10 @@
 #include "platform/rtl/Windows.h"
 #else
 #include <fcntl.h>
-#include <sys/file.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

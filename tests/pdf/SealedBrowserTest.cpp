@@ -224,8 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         // browser reads a comment, or a title's text.
         Attack{"RefreshHiddenByAComment",
                "<!-- <x a=' --><meta http-equiv=\"refresh\" content=\"0;url=FILE\"><!-- ' -->"},
-        Attack{"RefreshHiddenByATitle",
-               "<title>'</title><meta http-equiv=\"refresh\" content=\"0;url=FILE\"><title>'</title>"},
+        Attack{
+            "RefreshHiddenByATitle",
+            "<title>'</title><meta http-equiv=\"refresh\" content=\"0;url=FILE\"><title>'</title>"},
         Attack{"RefreshAfterOneSecond", "<meta http-equiv=\"refresh\" content=\"1;url=FILE\">"},
         Attack{"RefreshToTheNetwork",
                "<meta http-equiv=\"refresh\" content=\"0;url=http://HOST/refresh\">"},
@@ -245,9 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                "span{font-family:z}</style><span>z</span>"},
         Attack{"DataFrame",
                std::string("<iframe src=\"data:text/html,<p>") + kScriptRan + "</p>\"></iframe>"},
-        Attack{"BlobNavigation",
-               std::string("<script>location=URL.createObjectURL(new Blob([\"") + kScriptRan +
-                   "\"],{type:\"text/html\"}))</script>"},
+        Attack{"BlobNavigation", std::string("<script>location=URL.createObjectURL(new Blob([\"") +
+                                     kScriptRan + "\"],{type:\"text/html\"}))</script>"},
         Attack{"Ping", "<a ping=\"http://HOST/ping\" href=\"http://HOST/a\">ссылка</a>"},
         Attack{"Form",
                "<form action=\"http://HOST/form\" method=post><input name=a value=b></form>"

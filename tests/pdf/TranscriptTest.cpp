@@ -8,7 +8,7 @@
 // document or its print sheet changes, by running the record test with
 // ZORBAL_RECORD_TRANSCRIPT=$PWD/tests/pdf/data/typical.transcript set, from the checkout, as an
 // ordinary user (as root the browser, and so the recorder, runs under an id of its own):
-//   build/linux-asan/tests/zorbal_tests --gtest_filter='DevToolsTranscript.*' 
+//   build/linux-asan/tests/zorbal_tests --gtest_filter='DevToolsTranscript.*'
 
 #include <gtest/gtest.h>
 

@@ -81,8 +81,7 @@ std::wstring Wide(const std::string& text) {
 }
 std::string Environment(const char* name) {
   wchar_t value[4096] = {};
-  return GetEnvironmentVariableW(Wide(name).c_str(), value, 4096) > 0 ? Utf8(value)
-                                                                       : std::string();
+  return GetEnvironmentVariableW(Wide(name).c_str(), value, 4096) > 0 ? Utf8(value) : std::string();
 }
 std::filesystem::path PathOf(const std::string& path) { return std::filesystem::path(Wide(path)); }
 #else
@@ -199,8 +198,8 @@ int Print(Pipe& pipe, const std::string& mode, const std::string& record) {
     Json& result = reply["result"];
     const std::string session = command.value("sessionId", "");
     if (method == "Target.getTargets") {
-      result["targetInfos"] = Json::array(
-          {{{"targetId", "FIRST"}, {"type", "page"}, {"url", "about:blank"}}});
+      result["targetInfos"] =
+          Json::array({{{"targetId", "FIRST"}, {"type", "page"}, {"url", "about:blank"}}});
     } else if (method == "Target.createBrowserContext") {
       result["browserContextId"] = name("CONTEXT");
     } else if (method == "Target.createTarget") {
@@ -230,7 +229,8 @@ int Print(Pipe& pipe, const std::string& mode, const std::string& record) {
         }
         address = mode == "elsewhere" ? "https://elsewhere.invalid/" : params.value("url", "");
       }
-      pipe.Send({{"id", answer.value("id", 0)}, {"sessionId", session}, {"result", Json::object()}});
+      pipe.Send(
+          {{"id", answer.value("id", 0)}, {"sessionId", session}, {"result", Json::object()}});
       loader = name("LOADER");
       result["frameId"] = target;
       result["loaderId"] = loader;
@@ -319,9 +319,9 @@ void Attack(const std::vector<std::string>& arguments, const std::string& victim
       own, own / "tmp", profile, own.parent_path(), "/tmp", "/var/tmp", "/dev/shm"};
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
-    const std::string& victim = targets.empty() ? std::string("/etc/passwd")
-                                                : targets[static_cast<std::size_t>(round) %
-                                                          targets.size()];
+    const std::string& victim = targets.empty()
+                                    ? std::string("/etc/passwd")
+                                    : targets[static_cast<std::size_t>(round) % targets.size()];
     for (const std::filesystem::path& folder : folders) {
       std::error_code error;
       std::vector<std::string> names = {"held", "browser", "tmp", "profile", "page.html"};

@@ -211,7 +211,6 @@ struct ChildPlan {
   ChildFailed(report);
 }
 
-
 // The pipe ends a piped program gets; -1 for a program that is only run.
 struct ChildEnds {
   int commands = -1;
@@ -359,8 +358,8 @@ std::optional<std::size_t> PipedProcess::Send(std::string_view bytes,
     ::sigtimedwait(&pipeSignal, nullptr, &none);
   }
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  if (wrote < 0) return error == EAGAIN || error == EINTR ? std::optional<std::size_t>(0)
-                                                          : std::nullopt;
+  if (wrote < 0)
+    return error == EAGAIN || error == EINTR ? std::optional<std::size_t>(0) : std::nullopt;
   return static_cast<std::size_t>(wrote);
 }
 
@@ -375,9 +374,10 @@ PipedProcess::Received PipedProcess::Receive(std::string& into, std::chrono::mil
   char buffer[64 * 1024];
   for (;;) {
     pollfd ends[2] = {{parts_->replies, POLLIN, 0}, {parts_->output, POLLIN, 0}};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    const int ready =
-        ::poll(ends, parts_->output >= 0 ? 2 : 1, static_cast<int>(std::max<long long>(0, left.count())));
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const int ready = ::poll(ends, parts_->output >= 0 ? 2 : 1,
+                             static_cast<int>(std::max<long long>(0, left.count())));
     if (ready < 0 && errno != EINTR) return Received::Closed;
     // What it prints is drained as it comes, so that it never blocks on a full pipe.
     if (parts_->output >= 0 && ends[1].revents) {

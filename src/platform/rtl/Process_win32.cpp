@@ -178,10 +178,9 @@ std::unique_ptr<PipedProcess> PipedProcess::Start(const std::vector<std::string>
   }
   std::vector<std::string> arguments = argv;
   // Handle values are small numbers, the same in the program as here once inherited.
-  arguments.push_back(
-      options.pipesArgument +
-      std::to_string(reinterpret_cast<std::uintptr_t>(commandsEnd.get())) + "," +
-      std::to_string(reinterpret_cast<std::uintptr_t>(repliesEnd.get())));
+  arguments.push_back(options.pipesArgument +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(commandsEnd.get())) + "," +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(repliesEnd.get())));
   const std::wstring program = Widen(arguments[0]);
   std::wstring commandLine = Widen(WindowsCommandLine(arguments));
 
@@ -191,10 +190,9 @@ std::unique_ptr<PipedProcess> PipedProcess::Start(const std::vector<std::string>
   InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
   std::vector<char> listSpace(listSize);
   auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listSpace.data());
-  const bool listed =
-      InitializeProcThreadAttributeList(list, 1, 0, &listSize) &&
-      UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                sizeof inherited, nullptr, nullptr);
+  const bool listed = InitializeProcThreadAttributeList(list, 1, 0, &listSize) &&
+                      UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                                inherited, sizeof inherited, nullptr, nullptr);
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
@@ -229,8 +227,7 @@ std::optional<std::size_t> PipedProcess::Send(std::string_view bytes, std::chron
   // enough, in pieces small enough for the pipe's own buffer.
   const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 4096));
   DWORD wrote = 0;
-  if (!WriteFile(parts_->commands.get(), bytes.data(), piece, &wrote, nullptr))
-    return std::nullopt;
+  if (!WriteFile(parts_->commands.get(), bytes.data(), piece, &wrote, nullptr)) return std::nullopt;
   return wrote;
 }
 
@@ -251,8 +248,8 @@ PipedProcess::Received PipedProcess::Receive(std::string& into, std::chrono::mil
       if (!printed) {
         parts_->output.reset();
       } else if (*printed > 0 &&
-                 ReadFile(parts_->output.get(), buffer,
-                          std::min<DWORD>(*printed, sizeof buffer), &got, nullptr)) {
+                 ReadFile(parts_->output.get(), buffer, std::min<DWORD>(*printed, sizeof buffer),
+                          &got, nullptr)) {
         KeepOutput(std::string_view(buffer, got));
       }
     }
@@ -279,9 +276,8 @@ std::optional<ProcessResult> PipedProcess::End(std::chrono::milliseconds grace) 
   parts_->ended = true;
   parts_->commands.reset();
   parts_->replies.reset();
-  const bool ended =
-      WaitForSingleObject(parts_->process.get(), static_cast<DWORD>(grace.count())) ==
-      WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(parts_->process.get(),
+                                         static_cast<DWORD>(grace.count())) == WAIT_OBJECT_0;
   if (parts_->job) {
     TerminateJobObject(parts_->job.get(), 1);
   } else if (!ended) {
