@@ -60,9 +60,7 @@ void TApplication::SetTitle(const std::string& title) {
   platform_.SetTitle(title_);
 }
 
-void TApplication::Run() {
-  if (mainForm_) platform_.Run(mainForm_->Peer());
-}
+int TApplication::Run() { return mainForm_ ? platform_.Run(mainForm_->Peer()) : 0; }
 
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {
   if (!error) return;

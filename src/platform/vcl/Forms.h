@@ -104,7 +104,8 @@ class TApplication {
     if (!mainForm_) mainForm_ = reference;
     reference->DoCreate();
   }
-  void Run();
+  // Runs the main form's message loop; the exit status the program ends with.
+  int Run();
 
   // The standard exception handler: ends the mouse capture, shows the message in the
   // error box (with a full stop added by the rule) and returns to the loop.

@@ -18,11 +18,13 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/registry/RegistryApi.h"
 #include "platform/rtl/OpenWithDesktop.h"
 #include "platform/vcl/qt/ControlPeers.h"
+#include "platform/vcl/qt/EndSignals.h"
 #include "platform/vcl/qt/QtFormWindow.h"
 #include "platform/vcl/qt/SaveDialog.h"
 
@@ -112,6 +114,7 @@ QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::m
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qtTexts_.get());
   }
+  endSignals_ = std::make_unique<EndSignals>([this](int) { EndOnSignal(); });
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -132,6 +135,7 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TWindowDesign& design
   if (mainWindow_.isNull()) {
     QtFormWindow* window = &peer->Window();
     mainWindow_ = window;
+    mainFormEvents_ = &events;
     // Logging off or shutting down puts the same close query to the main window; a
     // refusal asks the session manager to cancel the shutdown.
     QObject::connect(
@@ -152,10 +156,21 @@ std::unique_ptr<ControlPeer> QtPlatform::CreateControlPeer(FormPeer& form,
   return MakeQtControlPeer(dynamic_cast<QtFormPeer&>(form).Window(), design, events);
 }
 
-void QtPlatform::Run(FormPeer& mainForm) {
+int QtPlatform::Run(FormPeer& mainForm) {
   Show(mainForm);
-  // Closing the main window, the last one, ends the loop.
-  QApplication::exec();
+  // Closing the main window, the last one, ends the loop; so does EndOnSignal.
+  return QApplication::exec();
+}
+
+void QtPlatform::EndOnSignal() {
+  // A second signal while the first is answered asks for nothing more.
+  if (ending_) return;
+  ending_ = true;
+  if (busy_) busy_->cancelled = true;
+  const bool closed = MainWindow() == nullptr || mainFormEvents_->CloseQueryRequested();
+  // Every loop running ends, the modal ones too (a box or the save dialog that the
+  // signal came in under), and then the main one.
+  QCoreApplication::exit(closed ? 0 : 1);
 }
 
 void QtPlatform::Show(FormPeer& mainForm) {
@@ -176,6 +191,10 @@ int QtPlatform::ErrorBoxMinimumWidth(const QString& caption) {
 }
 
 void QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  if (ending_) {
+    std::fputs(("zorbal: " + text + "\n").c_str(), stderr);
+    return;
+  }
   // A dialog to the window manager, transient for the window: QMessageBox's flags (a
   // caption, the system menu and the close box) become Motif hints that allow no
   // minimise and no maximise, as the system's message box has.

@@ -24,7 +24,7 @@ class Win32Platform : public Platform {
                                            FormEvents& events) override;
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
-  void Run(FormPeer& mainForm) override;
+  int Run(FormPeer& mainForm) override;
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void CancelMouseCapture() override;
