@@ -174,6 +174,13 @@ LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (BusyState* busy = BusyStateOf(Handle())) busy->cancelled = true;
       // Logging off or shutting down asks the same question as the close box.
       return events_.CloseQueryRequested() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // Every window agreed and the session ends: the values are stored, so the program
+      // ends as a close ends it. WM_QUIT rather than destroying the window, since a modal
+      // box or dialog may be open over it: its own loop passes the quit on to ours.
+      // FALSE: another program kept the session, and the window stays as it is.
+      if (wParam && isMainForm_) PostQuitMessage(0);
+      return 0;
     case WM_DESTROY:
       if (isMainForm_) PostQuitMessage(0);
       return 0;
