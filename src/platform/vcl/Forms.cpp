@@ -5,6 +5,7 @@
 
 #include "platform/rtl/ErrorText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/vcl/LabelBeside.h"
 #include "platform/vcl/Platform.h"
 
 TApplication* Application = nullptr;
@@ -33,6 +34,19 @@ void TForm::DoCreate() noexcept {
   } catch (...) {
     Application->HandleException(std::current_exception());
   }
+}
+
+void TForm::NameBeside(const TComponentDesign& design, TControl* control) {
+  if (previous_ && control) {
+    if (ListNames(*previousDesign_, design)) {
+      if (auto* list = dynamic_cast<TComboBox*>(previous_)) list->NameByChoice(*control);
+    } else if (LabelNamesCheckBox(*previousDesign_, design)) {
+      if (auto* label = dynamic_cast<TLabel*>(control))
+        previous_->SetAccessibleName(label->Caption());
+    }
+  }
+  previousDesign_ = &design;
+  previous_ = control;
 }
 
 bool TForm::CloseQueryRequested() noexcept {
