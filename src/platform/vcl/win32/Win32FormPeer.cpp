@@ -51,8 +51,9 @@ std::string Win32FormPeer::Caption() const {
 
 std::unique_ptr<Win32ControlPeer> Win32FormPeer::CreateControl(const TComponentDesign& design,
                                                                const UiFont& font,
+                                                               AccessibleNames& names,
                                                                ControlEvents& events) {
-  auto peer = MakeWin32ControlPeer(Handle(), design, nextControlId_++, font, events);
+  auto peer = MakeWin32ControlPeer(Handle(), design, nextControlId_++, font, names, events);
   // Windows names a control that has no name of its own by the static text right before
   // it in the window order: the label made just before it, when it stands beside it.
   const HWND label =

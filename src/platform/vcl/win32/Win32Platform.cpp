@@ -53,7 +53,7 @@ std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TWindowDesign& des
 std::unique_ptr<ControlPeer> Win32Platform::CreateControlPeer(FormPeer& form,
                                                               const TComponentDesign& design,
                                                               ControlEvents& events) {
-  return static_cast<Win32FormPeer&>(form).CreateControl(design, font_, events);
+  return static_cast<Win32FormPeer&>(form).CreateControl(design, font_, names_, events);
 }
 
 int Win32Platform::Run(FormPeer& mainForm) {

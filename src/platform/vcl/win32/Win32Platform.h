@@ -8,6 +8,7 @@
 #include "platform/rtl/SystemLibrary.h"
 #include "platform/rtl/Windows.h"
 #include "platform/vcl/Platform.h"
+#include "platform/vcl/win32/AccessibleNames.h"
 #include "platform/vcl/win32/ApplicationWindow.h"
 #include "platform/vcl/win32/BusyBox.h"
 #include "platform/vcl/win32/UiFont.h"
@@ -49,6 +50,7 @@ class Win32Platform : public Platform {
   std::unique_ptr<RegistryApi> registry_;
   SystemLibrary dialogs_;  // loaded when the save dialog first runs
   UiFont font_;
+  AccessibleNames names_;  // the controls' names for a screen reader; outlives them
   ApplicationWindow application_;
   HWND mainForm_ = nullptr;
   HCURSOR cursorBeforeWait_ = nullptr;  // the first form made; the forms belong to their TForm
