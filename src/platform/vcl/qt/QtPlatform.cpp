@@ -137,13 +137,19 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TWindowDesign& design
     mainWindow_ = window;
     mainFormEvents_ = &events;
     // Logging off or shutting down puts the same close query to the main window; a
-    // refusal asks the session manager to cancel the shutdown.
+    // refusal asks the session manager to cancel the shutdown. A box may ask the user only
+    // while the session manager lets the program interact: otherwise what it would say
+    // goes to standard error, and the log-off goes on, as at a signal.
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, window,
         [this, &events](QSessionManager& session) {
           // A PDF being made ends first.
           if (busy_) busy_->cancelled = true;
-          if (!events.CloseQueryRequested()) session.cancel();
+          const bool mayAsk = session.allowsInteraction();
+          noOneToAsk_ = ending_ || !mayAsk;
+          const bool closed = events.CloseQueryRequested();
+          noOneToAsk_ = ending_;
+          if (!closed && mayAsk) session.cancel();
         },
         Qt::DirectConnection);
   }
@@ -165,7 +171,7 @@ int QtPlatform::Run(FormPeer& mainForm) {
 void QtPlatform::EndOnSignal() {
   // A second signal while the first is answered asks for nothing more.
   if (ending_) return;
-  ending_ = true;
+  ending_ = noOneToAsk_ = true;
   if (busy_) busy_->cancelled = true;
   const bool closed = MainWindow() == nullptr || mainFormEvents_->CloseQueryRequested();
   // Every loop running ends, the modal ones too (a box or the save dialog that the
@@ -191,7 +197,7 @@ int QtPlatform::ErrorBoxMinimumWidth(const QString& caption) {
 }
 
 void QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  if (ending_) {
+  if (noOneToAsk_) {
     std::fputs(("zorbal: " + text + "\n").c_str(), stderr);
     return;
   }

@@ -38,8 +38,9 @@ class QtPlatform : public Platform {
   // which then drive the window themselves).
   void Show(FormPeer& mainForm);
 
-  // Once the program is ending on a signal, the text goes to standard error instead:
-  // nobody is left to answer a box during a log-off.
+  // Once the program is ending on a signal, or while the session manager's request lets
+  // it ask nothing, the text goes to standard error instead: nobody is there to answer a
+  // box during a log-off.
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   // The error box's least width for `caption`: the caption in a bold title font a
   // quarter larger than the window's text, and room for the frame's icon and buttons.
@@ -79,7 +80,8 @@ class QtPlatform : public Platform {
   QPointer<QWidget> mainWindow_;
   FormEvents* mainFormEvents_ = nullptr;  // the main window's, while mainWindow_ lives
   std::unique_ptr<EndSignals> endSignals_;
-  bool ending_ = false;
+  bool ending_ = false;      // a signal has ended the program
+  bool noOneToAsk_ = false;  // error boxes go to standard error (ShowErrorBox)
   struct Busy;
   std::unique_ptr<Busy> busy_;
   // Where the save dialog opens next: the folder of the last save, for this run only.
