@@ -163,7 +163,15 @@ std::unique_ptr<ControlPeer> QtPlatform::CreateControlPeer(FormPeer& form,
 }
 
 int QtPlatform::Run(FormPeer& mainForm) {
-  Show(mainForm);
+  if (ending_) {
+    // A signal came while the window was made, under a box its creation showed: the
+    // loop it ended was the box's, so this one ends as soon as it runs, unshown. Run
+    // rather than skipped, since the application's loop is what makes Qt ready for the
+    // next one.
+    QTimer::singleShot(0, qApp, [status = endStatus_] { QCoreApplication::exit(status); });
+  } else {
+    Show(mainForm);
+  }
   // Closing the main window, the last one, ends the loop; so does EndOnSignal.
   return QApplication::exec();
 }
@@ -174,9 +182,10 @@ void QtPlatform::EndOnSignal() {
   ending_ = noOneToAsk_ = true;
   if (busy_) busy_->cancelled = true;
   const bool closed = MainWindow() == nullptr || mainFormEvents_->CloseQueryRequested();
+  endStatus_ = closed ? 0 : 1;
   // Every loop running ends, the modal ones too (a box or the save dialog that the
   // signal came in under), and then the main one.
-  QCoreApplication::exit(closed ? 0 : 1);
+  QCoreApplication::exit(endStatus_);
 }
 
 void QtPlatform::Show(FormPeer& mainForm) {

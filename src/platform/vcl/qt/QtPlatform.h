@@ -81,6 +81,7 @@ class QtPlatform : public Platform {
   FormEvents* mainFormEvents_ = nullptr;  // the main window's, while mainWindow_ lives
   std::unique_ptr<EndSignals> endSignals_;
   bool ending_ = false;      // a signal has ended the program
+  int endStatus_ = 0;        // with this exit status
   bool noOneToAsk_ = false;  // error boxes go to standard error (ShowErrorBox)
   struct Busy;
   std::unique_ptr<Busy> busy_;

@@ -144,6 +144,28 @@ class LifecycleTest : public QObject {
     QVERIFY(saved.find(typed) != std::string::npos);
   }
 
+  // A log-off while the start-up's box (a failed load) waits, before the loop runs: the
+  // close query runs there, and the loop is never entered.
+  void aSignalBeforeTheLoopEndsTheRunAtOnce() {
+    TestFolders folders;
+    QtPlatform platform(std::make_unique<RegFileRegistryApi>(folders.SettingsFile()));
+    TApplication application(platform);
+    application.SetTitle("Zorbal v. 1.3.");
+    CloseProbe* form = nullptr;
+    application.CreateForm(form);
+    {
+      WhenModalShows logOff([](QWidget&) { std::raise(SIGTERM); });
+      application.ShowException(Exception("Invalid data type for 'Main'"));
+      QVERIFY(logOff.Seen());
+    }
+    Deadline deadline;
+    const int status = platform.Run(form->Peer());
+
+    QVERIFY(!deadline.Passed());
+    QCOMPARE(status, 0);
+    QCOMPARE(form->queries, 1);
+  }
+
   void aSettingsFileThatCannotBeWrittenKeepsTheWindowOpen() {
     // The settings file, with its writes refused while told to.
     testing_support::RefusingRegistry* registry = nullptr;
