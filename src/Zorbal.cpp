@@ -12,11 +12,10 @@ int RunZorbal(Platform& platform) {
   try {
     application.SetTitle("Zorbal v. 1.3.");
     application.CreateForm(Form1);
-    application.Run();
+    return application.Run();
   } catch (...) {
     // Only a window that could not be built at all gets here; say so, and say it failed.
     application.HandleException(std::current_exception());
     return 1;
   }
-  return 0;
 }

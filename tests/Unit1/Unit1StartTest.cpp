@@ -21,8 +21,8 @@ TEST(StartUpTest, FirstStartShowsEmptyFieldsFirstItemsAndVariantOn) {
     EXPECT_EQ(window.Caption(), "Zorbal v. 1.3");
     EXPECT_EQ(Form1->Caption(), "Zorbal v. 1.3");
     for (const TEdit* edit :
-         {Form1->Edit10, Form1->Edit9, Form1->Edit8, Form1->Edit7, Form1->Edit6, Form1->Edit1, Form1->Edit2,
-          Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit11}) {
+         {Form1->Edit10, Form1->Edit9, Form1->Edit8, Form1->Edit7, Form1->Edit6, Form1->Edit1,
+          Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit11}) {
       EXPECT_EQ(edit->Text(), "") << edit->Name();
     }
     EXPECT_EQ(Form1->ComboBox7->ItemIndex(), 0);
@@ -56,9 +56,14 @@ TEST_F(Form1Test, LabelsListsAndButtonsShowTheirDesignedTexts) {
     std::string text;
   };
   const Text labels[] = {
-      {Form1->Label1, "Заголовок"}, {Form1->Label2, "ВУЗ"},        {Form1->Label3, "Отдел (кафедра)"},
-      {Form1->Label4, "Название"},  {Form1->Label5, "Примечание"}, {Form1->Label6, "Город"},
-      {Form1->Label7, "Год"},       {Form1->Label8, "Вариант"},
+      {Form1->Label1, "Заголовок"},
+      {Form1->Label2, "ВУЗ"},
+      {Form1->Label3, "Отдел (кафедра)"},
+      {Form1->Label4, "Название"},
+      {Form1->Label5, "Примечание"},
+      {Form1->Label6, "Город"},
+      {Form1->Label7, "Год"},
+      {Form1->Label8, "Вариант"},
   };
   for (const Text& t : labels) {
     EXPECT_EQ(static_cast<const TLabel*>(t.control)->Caption(), t.text) << t.control->Name();
@@ -88,9 +93,9 @@ TEST_F(Form1Test, TabVisitsTheFieldsInOrderAndSkipsDisabledButtons) {
     }
     return names;
   };
-  std::vector<std::string> expected = {"Edit9",     "Edit8",  "Edit7",      "Edit6", "ComboBox7", "Edit1",
-                                       "ComboBox8", "Edit2",  "ComboBox10", "Edit3", "Edit4",     "Edit5",
-                                       "CheckBox1", "Edit11", "Button3",    "Edit10"};
+  std::vector<std::string> expected = {
+      "Edit9",      "Edit8", "Edit7", "Edit6", "ComboBox7", "Edit1",  "ComboBox8", "Edit2",
+      "ComboBox10", "Edit3", "Edit4", "Edit5", "CheckBox1", "Edit11", "Button3",   "Edit10"};
   ASSERT_TRUE(Form1->Edit10->Focused());
   EXPECT_EQ(visit(16), expected) << "Button4 and Button5 are disabled at the start";
 
@@ -119,7 +124,8 @@ std::vector<std::string> Snapshot() {
   std::vector<std::string> state;
   for (const HeadlessControlPeer* control : HeadlessPeer(*Form1).Controls()) {
     state.push_back(std::string(control->Design().Name) + "|" + control->Text() + "|" +
-                    std::to_string(control->Enabled()) + "|" + std::to_string(control->ItemIndex()) + "|" +
+                    std::to_string(control->Enabled()) + "|" +
+                    std::to_string(control->ItemIndex()) + "|" +
                     std::to_string(control->Checked()));
   }
   return state;
@@ -152,6 +158,50 @@ TEST_F(Form1Test, ChoosingAnotherListItemChangesNothingElse) {
     }
   }
   EXPECT_TRUE(platform.ErrorBoxes().empty());
+}
+
+// For a screen reader, each field beside a role list is named by the item the list shows,
+// through every change, and the check box by the label beside it. What the window shows
+// stays as designed: the box keeps its caption, which its width hides.
+TEST_F(Form1Test, ScreenReaderNamesFollowTheRoleListsAndTheVariantLabel) {
+  struct Case {
+    TComboBox* TForm1::*list;
+    TEdit* TForm1::*field;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{&TForm1::ComboBox7, &TForm1::Edit1, "Выполнил:", "Выполнила:"},
+                        {&TForm1::ComboBox8, &TForm1::Edit2, "Группа:", "Поток:"},
+                        {&TForm1::ComboBox10, &TForm1::Edit3, "Проверил:", "Проверила:"}};
+  for (const Case& c : cases) {
+    TComboBox& list = *(Form1->*c.list);
+    const HeadlessControlPeer& field = User(*(Form1->*c.field));
+    SCOPED_TRACE(list.Name());
+    EXPECT_EQ(field.AccessibleName(), c.first);
+    ASSERT_TRUE(User(list).ChooseItem(1));
+    EXPECT_EQ(field.AccessibleName(), c.second) << "after the user's choice";
+    list.SetItemIndex(0);
+    EXPECT_EQ(field.AccessibleName(), c.first) << "after a choice from code";
+    EXPECT_EQ(User(list).AccessibleName(), "") << "the list itself is named by the toolkit";
+  }
+  EXPECT_EQ(User(*Form1->CheckBox1).AccessibleName(), "Вариант");
+  EXPECT_EQ(User(*Form1->CheckBox1).Text(), "CheckBox1");
+  // Fields named by their labels are the toolkit's business, as the list is.
+  for (const TEdit* edit : {Form1->Edit10, Form1->Edit4, Form1->Edit11})
+    EXPECT_EQ(User(*edit).AccessibleName(), "") << edit->Name();
+}
+
+// The stored choices of the last run name the fields from the start.
+TEST(ScreenReaderNamesTest, TheStoredChoicesNameTheRoleFields) {
+  testing_support::TestRegistry registry;
+  const std::string one("\x01\0\0\0", 4);
+  for (const char* name : {"sex-student", "type-group", "sex-prepod"})
+    registry.Put(SettingsKey, name, kRegDword, one);
+  testing_support::HeadlessDriver driver(registry.Api());
+  driver.Start("Zorbal v. 1.3.", Form1);
+  EXPECT_EQ(driver.User(*Form1->Edit1).AccessibleName(), "Выполнила:");
+  EXPECT_EQ(driver.User(*Form1->Edit2).AccessibleName(), "Поток:");
+  EXPECT_EQ(driver.User(*Form1->Edit3).AccessibleName(), "Проверила:");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ TControl::~TControl() = default;
 bool TControl::Enabled() const { return peer_->Enabled(); }
 void TControl::SetEnabled(bool enabled) { peer_->SetEnabled(enabled); }
 bool TControl::Focused() const { return peer_->Focused(); }
+void TControl::SetAccessibleName(const std::string& name) { peer_->SetAccessibleName(name); }
 
 void TControl::Dispatch(const TNotifyEvent& handler) noexcept {
   if (!handler) return;
@@ -41,6 +42,7 @@ void TComboBox::SetItemIndex(int index) {
   if (index < 0 || index >= static_cast<int>(Items().size())) index = -1;
   if (index == ItemIndex()) return;
   Peer().SetItemIndex(index);
+  NameField();
 }
 
 std::string TComboBox::Text() const {
@@ -48,7 +50,20 @@ std::string TComboBox::Text() const {
   return index < 0 ? std::string() : Items()[static_cast<std::size_t>(index)];
 }
 
-void TComboBox::UserChanged() noexcept { Dispatch(OnChange); }
+void TComboBox::NameByChoice(TControl& field) {
+  namedField_ = &field;
+  NameField();
+}
+
+void TComboBox::NameField() {
+  if (namedField_) namedField_->SetAccessibleName(Text());
+}
+
+// The peer has already taken the user's choice.
+void TComboBox::UserChanged() noexcept {
+  NameField();
+  Dispatch(OnChange);
+}
 
 bool TCheckBox::Checked() const { return Peer().Checked(); }
 

@@ -20,6 +20,8 @@ class TControl : public TObject, protected ControlEvents {
   bool Enabled() const;
   void SetEnabled(bool enabled);
   bool Focused() const;
+  // The name a screen reader speaks for the control (LabelBeside.h says which).
+  void SetAccessibleName(const std::string& name);
   ControlPeer& Peer() const { return *peer_; }
 
  protected:
@@ -58,11 +60,17 @@ class TComboBox : public TControl {
   void SetItemIndex(int index);
   std::string Text() const;  // the chosen item's text, or empty
   const std::vector<std::string>& Items() const { return Design().Items; }
+  // `field` is named by the chosen item from now on, whether the choice changes from
+  // code or by the user. It lives as long as the list.
+  void NameByChoice(TControl& field);
 
   TNotifyEvent OnChange;
 
  private:
   void UserChanged() noexcept override;
+  void NameField();
+
+  TControl* namedField_ = nullptr;
 };
 
 class TCheckBox : public TControl {

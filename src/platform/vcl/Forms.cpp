@@ -5,6 +5,7 @@
 
 #include "platform/rtl/ErrorText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/vcl/LabelBeside.h"
 #include "platform/vcl/Platform.h"
 
 TApplication* Application = nullptr;
@@ -35,6 +36,19 @@ void TForm::DoCreate() noexcept {
   }
 }
 
+void TForm::NameBeside(const TComponentDesign& design, TControl* control) {
+  if (previous_ && control) {
+    if (ListNames(*previousDesign_, design)) {
+      if (auto* list = dynamic_cast<TComboBox*>(previous_)) list->NameByChoice(*control);
+    } else if (LabelNamesCheckBox(*previousDesign_, design)) {
+      if (auto* label = dynamic_cast<TLabel*>(control))
+        previous_->SetAccessibleName(label->Caption());
+    }
+  }
+  previousDesign_ = &design;
+  previous_ = control;
+}
+
 bool TForm::CloseQueryRequested() noexcept {
   bool CanClose = true;
   if (!OnCloseQuery) return CanClose;
@@ -60,9 +74,7 @@ void TApplication::SetTitle(const std::string& title) {
   platform_.SetTitle(title_);
 }
 
-void TApplication::Run() {
-  if (mainForm_) platform_.Run(mainForm_->Peer());
-}
+int TApplication::Run() { return mainForm_ ? platform_.Run(mainForm_->Peer()) : 0; }
 
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {
   if (!error) return;

@@ -45,6 +45,10 @@ class TForm : public TObject, protected FormEvents {
 
  private:
   bool CloseQueryRequested() noexcept override;
+  // Called for each component as it is made, in the design's order (null for one that
+  // is not a control): names the control before it, or this one, for a screen reader
+  // when the two stand beside each other (LabelBeside.h).
+  void NameBeside(const TComponentDesign& design, TControl* control);
 
   template <class Form>
   static TNotifyEvent HandlerOf(Form& form, void (Form::*handler)(TObject*)) {
@@ -56,6 +60,9 @@ class TForm : public TObject, protected FormEvents {
   std::unique_ptr<FormPeer> peer_;
   // The controls and the dialog, in creation order; they go before the window.
   std::vector<std::unique_ptr<TObject>> components_;
+  // The component made last, while the form's components are made.
+  const TComponentDesign* previousDesign_ = nullptr;
+  TControl* previous_ = nullptr;
 };
 
 template <class Form>
@@ -71,6 +78,10 @@ void TForm::CreateComponents(Form& form, const TFormDesign<Form>& design) {
           else if constexpr (requires { component->OnClick; })
             component->OnClick = HandlerOf(form, row.OnEvent);
           form.*member = component.get();
+          if constexpr (std::is_base_of_v<TControl, Component>)
+            NameBeside(row, component.get());
+          else
+            NameBeside(row, nullptr);
           components_.push_back(std::move(component));
         },
         row.Member);
@@ -104,7 +115,8 @@ class TApplication {
     if (!mainForm_) mainForm_ = reference;
     reference->DoCreate();
   }
-  void Run();
+  // Runs the main form's message loop; the exit status the program ends with.
+  int Run();
 
   // The standard exception handler: ends the mouse capture, shows the message in the
   // error box (with a full stop added by the rule) and returns to the loop.

@@ -10,8 +10,8 @@
 // control's handler inside the application's guard.
 class ControlEvents {
  public:
-  virtual void UserClicked() noexcept = 0;   // a button pressed, a check box toggled
-  virtual void UserChanged() noexcept = 0;   // another list item chosen
+  virtual void UserClicked() noexcept = 0;  // a button pressed, a check box toggled
+  virtual void UserChanged() noexcept = 0;  // another list item chosen
 
  protected:
   ~ControlEvents() = default;
@@ -34,6 +34,9 @@ class ControlPeer {
   virtual void SetChecked(bool) {}
 
   virtual bool Focused() const = 0;
+  // The name a screen reader speaks for the control, in place of the one the toolkit
+  // would find; nothing a sighted user sees changes. Empty: the toolkit's own again.
+  virtual void SetAccessibleName(const std::string& name) = 0;
 };
 
 class FormEvents {

@@ -25,16 +25,19 @@ class Platform {
   virtual void SetTitle(const std::string& title) = 0;
   virtual std::unique_ptr<FormPeer> CreateFormPeer(const TWindowDesign& design,
                                                    FormEvents& events) = 0;
-  virtual std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
+  virtual std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form,
+                                                         const TComponentDesign& design,
                                                          ControlEvents& events) = 0;
-  // Shows the main window at its designed place and dispatches messages until it has closed.
-  virtual void Run(FormPeer& mainForm) = 0;
+  // Shows the main window at its designed place and dispatches messages until it has
+  // closed; returns the exit status the program ends with (0 after a close).
+  virtual int Run(FormPeer& mainForm) = 0;
 
   // The error box: owned by the application, stop icon, one OK, other windows disabled.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   virtual void CancelMouseCapture() = 0;
   // Runs the save dialog modally; true and request.FileName = the full path (and
-  // request.FilterIndex = the chosen file type) when a file was confirmed; false on cancel and on a failure of the dialog itself.
+  // request.FilterIndex = the chosen file type) when a file was confirmed; false on cancel and on a
+  // failure of the dialog itself.
   virtual bool RunSaveDialog(SaveDialogRequest& request) = 0;
   // The wait cursor over the application's windows while a long step runs without
   // handling messages; off again when it ends.

@@ -14,7 +14,8 @@ class TForm;
 
 class HeadlessControlPeer final : public ControlPeer {
  public:
-  HeadlessControlPeer(HeadlessFormPeer& form, const TComponentDesign& design, ControlEvents& events);
+  HeadlessControlPeer(HeadlessFormPeer& form, const TComponentDesign& design,
+                      ControlEvents& events);
   ~HeadlessControlPeer() override;
   HeadlessControlPeer(const HeadlessControlPeer&) = delete;
   HeadlessControlPeer& operator=(const HeadlessControlPeer&) = delete;
@@ -28,8 +29,11 @@ class HeadlessControlPeer final : public ControlPeer {
   bool Checked() const override { return checked_; }
   void SetChecked(bool checked) override { checked_ = checked; }
   bool Focused() const override;
+  void SetAccessibleName(const std::string& name) override { accessibleName_ = name; }
 
   const TComponentDesign& Design() const { return design_; }
+  // What a screen reader is told the control's name is; empty when nothing was said.
+  const std::string& AccessibleName() const { return accessibleName_; }
   // Labels take no focus, nor does a disabled control.
   bool CanFocus() const;
 
@@ -52,6 +56,7 @@ class HeadlessControlPeer final : public ControlPeer {
   bool enabled_;
   int itemIndex_ = -1;
   bool checked_ = false;
+  std::string accessibleName_;
 };
 
 class HeadlessFormPeer final : public FormPeer {

@@ -14,14 +14,16 @@ std::unique_ptr<FormPeer> HeadlessPlatform::CreateFormPeer(const TWindowDesign& 
 std::unique_ptr<ControlPeer> HeadlessPlatform::CreateControlPeer(FormPeer& form,
                                                                  const TComponentDesign& design,
                                                                  ControlEvents& events) {
-  return std::make_unique<HeadlessControlPeer>(dynamic_cast<HeadlessFormPeer&>(form), design, events);
+  return std::make_unique<HeadlessControlPeer>(dynamic_cast<HeadlessFormPeer&>(form), design,
+                                               events);
 }
 
-void HeadlessPlatform::Run(FormPeer& mainForm) {
+int HeadlessPlatform::Run(FormPeer& mainForm) {
   ++runs_;
   auto& form = dynamic_cast<HeadlessFormPeer&>(mainForm);
   form.Show();
   if (user_) user_(form);
+  return 0;
 }
 
 void HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {

@@ -29,7 +29,7 @@ class HeadlessPlatform final : public Platform {
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
   // Shows the window, then lets the user of WhileRunning act; returns when it has.
-  void Run(FormPeer& mainForm) override;
+  int Run(FormPeer& mainForm) override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void CancelMouseCapture() override { captureCancelled_ = true; }
   // Records the request and gives the answer set for it (a cancel when none was set).
@@ -39,7 +39,9 @@ class HeadlessPlatform final : public Platform {
 
   // Test seams.
   // What the user does while the message loop runs.
-  void WhileRunning(std::function<void(HeadlessFormPeer& mainForm)> user) { user_ = std::move(user); }
+  void WhileRunning(std::function<void(HeadlessFormPeer& mainForm)> user) {
+    user_ = std::move(user);
+  }
   // The answers of the next save dialogs, in order: a confirmed full path with the file
   // type chosen (1 when not given), or a cancel.
   void AnswerNextSaveDialog(std::string path, int filterIndex = 1) {

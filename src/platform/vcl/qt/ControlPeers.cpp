@@ -40,6 +40,9 @@ class WidgetPeer : public ControlPeer {
   bool Enabled() const override { return widget_->isEnabled(); }
   void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
   bool Focused() const override { return widget_->hasFocus(); }
+  void SetAccessibleName(const std::string& name) override {
+    widget_->setAccessibleName(ToQt(name));
+  }
 
  protected:
   QPointer<Widget> widget_;

@@ -19,11 +19,13 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/registry/RegistryApi.h"
 #include "platform/rtl/OpenWithDesktop.h"
 #include "platform/vcl/qt/ControlPeers.h"
+#include "platform/vcl/qt/EndSignals.h"
 #include "platform/vcl/qt/QtFormWindow.h"
 #include "platform/vcl/qt/SaveDialog.h"
 
@@ -112,6 +114,7 @@ QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::m
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qtTexts_.get());
   }
+  endSignals_ = std::make_unique<EndSignals>([this](int) { EndOnSignal(); });
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -140,14 +143,21 @@ std::unique_ptr<FormPeer> QtPlatform::CreateFormPeer(const TWindowDesign& design
   if (mainWindow_.isNull()) {
     QtFormWindow* window = &peer->Window();
     mainWindow_ = window;
+    mainFormEvents_ = &events;
     // Logging off or shutting down puts the same close query to the main window; a
-    // refusal asks the session manager to cancel the shutdown.
+    // refusal asks the session manager to cancel the shutdown. A box may ask the user only
+    // while the session manager lets the program interact: otherwise what it would say
+    // goes to standard error, and the log-off goes on, as at a signal.
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, window,
         [this, &events](QSessionManager& session) {
           // A PDF being made ends first.
           if (busy_) busy_->cancelled = true;
-          if (!events.CloseQueryRequested()) session.cancel();
+          const bool mayAsk = session.allowsInteraction();
+          noOneToAsk_ = ending_ || !mayAsk;
+          const bool closed = events.CloseQueryRequested();
+          noOneToAsk_ = ending_;
+          if (!closed && mayAsk) session.cancel();
         },
         Qt::DirectConnection);
   }
@@ -160,10 +170,30 @@ std::unique_ptr<ControlPeer> QtPlatform::CreateControlPeer(FormPeer& form,
   return MakeQtControlPeer(dynamic_cast<QtFormPeer&>(form).Window(), design, events);
 }
 
-void QtPlatform::Run(FormPeer& mainForm) {
-  Show(mainForm);
-  // Closing the main window, the last one, ends the loop.
-  QApplication::exec();
+int QtPlatform::Run(FormPeer& mainForm) {
+  if (ending_) {
+    // A signal came while the window was made, under a box its creation showed: the
+    // loop it ended was the box's, so this one ends as soon as it runs, unshown. Run
+    // rather than skipped, since the application's loop is what makes Qt ready for the
+    // next one.
+    QTimer::singleShot(0, qApp, [status = endStatus_] { QCoreApplication::exit(status); });
+  } else {
+    Show(mainForm);
+  }
+  // Closing the main window, the last one, ends the loop; so does EndOnSignal.
+  return QApplication::exec();
+}
+
+void QtPlatform::EndOnSignal() {
+  // A second signal while the first is answered asks for nothing more.
+  if (ending_) return;
+  ending_ = noOneToAsk_ = true;
+  if (busy_) busy_->cancelled = true;
+  const bool closed = MainWindow() == nullptr || mainFormEvents_->CloseQueryRequested();
+  endStatus_ = closed ? 0 : 1;
+  // Every loop running ends, the modal ones too (a box or the save dialog that the
+  // signal came in under), and then the main one.
+  QCoreApplication::exit(endStatus_);
 }
 
 void QtPlatform::Show(FormPeer& mainForm) {
@@ -184,6 +214,10 @@ int QtPlatform::ErrorBoxMinimumWidth(const QString& caption) {
 }
 
 void QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  if (noOneToAsk_) {
+    std::fputs(("zorbal: " + text + "\n").c_str(), stderr);
+    return;
+  }
   // A dialog to the window manager, transient for the window: QMessageBox's flags (a
   // caption, the system menu and the close box) become Motif hints that allow no
   // minimise and no maximise, as the system's message box has.

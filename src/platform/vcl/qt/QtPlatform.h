@@ -8,6 +8,7 @@
 
 #include "platform/vcl/Platform.h"
 
+class EndSignals;
 class QApplication;
 class QTranslator;
 class QWidget;
@@ -35,12 +36,16 @@ class QtPlatform : public Platform {
                                            FormEvents& events) override;
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
-  // Shows the window at its designed place, then runs the loop until it has closed.
-  void Run(FormPeer& mainForm) override;
+  // Shows the window at its designed place, then runs the loop until it has closed, or
+  // until SIGTERM or SIGHUP has ended the program (EndOnSignal).
+  int Run(FormPeer& mainForm) override;
   // Run's first half: the window shown and activated, the loop not entered (for tests,
   // which then drive the window themselves).
   void Show(FormPeer& mainForm);
 
+  // Once the program is ending on a signal, or while the session manager's request lets
+  // it ask nothing, the text goes to standard error instead: nobody is there to answer a
+  // box during a log-off.
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   // The error box's least width for `caption`: the caption in a bold title font a
   // quarter larger than the window's text, and room for the frame's icon and buttons.
@@ -64,6 +69,13 @@ class QtPlatform : public Platform {
   QWidget* MainWindow() const;
 
  private:
+  // A log-off, a shutdown or `kill`: the close query, as the close box puts it, then the
+  // end whatever it answers, since nothing can keep the window open against the end of
+  // the session. A PDF being made is cancelled first. The loop ends with 0 when the query
+  // let the window close, 1 when it refused (the values are not stored, and standard
+  // error says why).
+  void EndOnSignal();
+
   int argc_ = 1;
   char programName_[7] = "zorbal";
   char* argv_[2] = {programName_, nullptr};
@@ -71,6 +83,11 @@ class QtPlatform : public Platform {
   std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<RegistryApi> registry_;
   QPointer<QWidget> mainWindow_;
+  FormEvents* mainFormEvents_ = nullptr;  // the main window's, while mainWindow_ lives
+  std::unique_ptr<EndSignals> endSignals_;
+  bool ending_ = false;      // a signal has ended the program
+  int endStatus_ = 0;        // with this exit status
+  bool noOneToAsk_ = false;  // error boxes go to standard error (ShowErrorBox)
   struct Busy;
   std::unique_ptr<Busy> busy_;
   // Where the save dialog opens next: the folder of the last save, for this run only.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/rtl/Utf16.h"
+#include "platform/vcl/win32/AccessibleNames.h"
 #include "platform/vcl/win32/UiFont.h"
 
 namespace {
@@ -149,6 +150,7 @@ Win32ControlPeer::Win32ControlPeer(HWND parent, const ControlCreateArgs& args, c
 Win32ControlPeer::~Win32ControlPeer() {
   // The form may already have taken its child windows with it.
   if (IsWindow(hwnd_) && FromHandle(hwnd_) == this) {
+    if (named_ && names_) names_->Set(hwnd_, L"");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
@@ -173,9 +175,16 @@ void Win32ControlPeer::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? 
 
 bool Win32ControlPeer::Focused() const { return GetFocus() == hwnd_; }
 
-std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TComponentDesign& row,
-                                                       int id, const UiFont& font,
-                                                       ControlEvents& events) {
+void Win32ControlPeer::SetAccessibleName(const std::string& name) {
+  if (!names_ || (name.empty() && !named_)) return;
+  names_->Set(hwnd_, Widen(name));
+  named_ = !name.empty();
+}
+
+namespace {
+
+std::unique_ptr<Win32ControlPeer> MakePeerOfKind(HWND parent, const TComponentDesign& row, int id,
+                                                 const UiFont& font, ControlEvents& events) {
   ControlCreateArgs args = ArgsOf(row, id);
   switch (row.Kind) {
     case ComponentKind::Label: {
@@ -221,4 +230,15 @@ std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TCompo
       break;
   }
   throw std::logic_error("a save dialog has no window of its own");
+}
+
+}  // namespace
+
+std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TComponentDesign& row,
+                                                       int id, const UiFont& font,
+                                                       AccessibleNames& names,
+                                                       ControlEvents& events) {
+  auto peer = MakePeerOfKind(parent, row, id, font, events);
+  peer->UseNames(names);
+  return peer;
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/Design.h"
 #include "platform/vcl/Peers.h"
 
+class AccessibleNames;
 class UiFont;
 
 // What a control's window is made from.
@@ -41,6 +42,10 @@ class Win32ControlPeer : public ControlPeer {
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   bool Focused() const override;
+  // Through the annotation of the control's window; the window's text stays.
+  void SetAccessibleName(const std::string& name) override;
+  // Where SetAccessibleName keeps the names: set once, as the peer is made.
+  void UseNames(AccessibleNames& names) { names_ = &names; }
 
  protected:
   ControlEvents& Events() const { return events_; }
@@ -48,9 +53,13 @@ class Win32ControlPeer : public ControlPeer {
  private:
   HWND hwnd_;
   ControlEvents& events_;
+  AccessibleNames* names_ = nullptr;
+  bool named_ = false;  // an annotation of ours is on the window
 };
 
-// Builds the peer of one row of the form description; `id` is its child-window id.
+// Builds the peer of one row of the form description; `id` is its child-window id, and
+// `names` keeps its name for a screen reader (it outlives the peer).
 std::unique_ptr<Win32ControlPeer> MakeWin32ControlPeer(HWND parent, const TComponentDesign& row,
                                                        int id, const UiFont& font,
+                                                       AccessibleNames& names,
                                                        ControlEvents& events);

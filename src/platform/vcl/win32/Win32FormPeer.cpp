@@ -51,8 +51,9 @@ std::string Win32FormPeer::Caption() const {
 
 std::unique_ptr<Win32ControlPeer> Win32FormPeer::CreateControl(const TComponentDesign& design,
                                                                const UiFont& font,
+                                                               AccessibleNames& names,
                                                                ControlEvents& events) {
-  auto peer = MakeWin32ControlPeer(Handle(), design, nextControlId_++, font, events);
+  auto peer = MakeWin32ControlPeer(Handle(), design, nextControlId_++, font, names, events);
   // Windows names a control that has no name of its own by the static text right before
   // it in the window order: the label made just before it, when it stands beside it.
   const HWND label =
@@ -174,6 +175,13 @@ LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (BusyState* busy = BusyStateOf(Handle())) busy->cancelled = true;
       // Logging off or shutting down asks the same question as the close box.
       return events_.CloseQueryRequested() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // Every window agreed and the session ends: the values are stored, so the program
+      // ends as a close ends it. WM_QUIT rather than destroying the window, since a modal
+      // box or dialog may be open over it: its own loop passes the quit on to ours.
+      // FALSE: another program kept the session, and the window stays as it is.
+      if (wParam && isMainForm_) PostQuitMessage(0);
+      return 0;
     case WM_DESTROY:
       if (isMainForm_) PostQuitMessage(0);
       return 0;

@@ -11,6 +11,7 @@
 #include "platform/vcl/Peers.h"
 #include "platform/vcl/win32/Window.h"
 
+class AccessibleNames;
 class UiFont;
 class Win32ControlPeer;
 
@@ -31,7 +32,8 @@ class Win32FormPeer final : public FormPeer, public Window {
 
   // Makes the window of one designed control inside this one, in its place in the tab order.
   std::unique_ptr<Win32ControlPeer> CreateControl(const TComponentDesign& design,
-                                                  const UiFont& font, ControlEvents& events);
+                                                  const UiFont& font, AccessibleNames& names,
+                                                  ControlEvents& events);
   // The window that ends the message loop when it is destroyed.
   void SetMainForm() { isMainForm_ = true; }
   // Shows the window at its designed place and activates it; the focus goes to the first

@@ -53,20 +53,22 @@ std::unique_ptr<FormPeer> Win32Platform::CreateFormPeer(const TWindowDesign& des
 std::unique_ptr<ControlPeer> Win32Platform::CreateControlPeer(FormPeer& form,
                                                               const TComponentDesign& design,
                                                               ControlEvents& events) {
-  return static_cast<Win32FormPeer&>(form).CreateControl(design, font_, events);
+  return static_cast<Win32FormPeer&>(form).CreateControl(design, font_, names_, events);
 }
 
-void Win32Platform::Run(FormPeer& mainForm) {
+int Win32Platform::Run(FormPeer& mainForm) {
   auto& form = static_cast<Win32FormPeer&>(mainForm);
   application_.Show();
   form.Show();
-  MSG message;
+  MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     // Tab and the arrow keys move between the controls, as in a dialog.
     if (form.Handle() && IsDialogMessageW(form.Handle(), &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // WM_QUIT carries the status PostQuitMessage was given.
+  return static_cast<int>(message.wParam);
 }
 
 void Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
@@ -116,7 +118,7 @@ void Win32Platform::BeginBusy(const std::string& text) {
 bool Win32Platform::BusyPump() {
   if (!busy_) return false;
   BusyState& state = busy_->state;
-  MSG message;
+  MSG message{};
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // For the loop that waits for it, once the step is over.

@@ -8,6 +8,7 @@
 #include "platform/rtl/SystemLibrary.h"
 #include "platform/rtl/Windows.h"
 #include "platform/vcl/Platform.h"
+#include "platform/vcl/win32/AccessibleNames.h"
 #include "platform/vcl/win32/ApplicationWindow.h"
 #include "platform/vcl/win32/BusyBox.h"
 #include "platform/vcl/win32/UiFont.h"
@@ -24,7 +25,7 @@ class Win32Platform : public Platform {
                                            FormEvents& events) override;
   std::unique_ptr<ControlPeer> CreateControlPeer(FormPeer& form, const TComponentDesign& design,
                                                  ControlEvents& events) override;
-  void Run(FormPeer& mainForm) override;
+  int Run(FormPeer& mainForm) override;
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void CancelMouseCapture() override;
@@ -49,6 +50,7 @@ class Win32Platform : public Platform {
   std::unique_ptr<RegistryApi> registry_;
   SystemLibrary dialogs_;  // loaded when the save dialog first runs
   UiFont font_;
+  AccessibleNames names_;  // the controls' names for a screen reader; outlives them
   ApplicationWindow application_;
   HWND mainForm_ = nullptr;
   HCURSOR cursorBeforeWait_ = nullptr;  // the first form made; the forms belong to their TForm

@@ -1,14 +1,17 @@
 // The window while a PDF is made: it paints, takes no input, and Esc, the busy box's
-// Cancel or a close of the window ends the step; the close then goes on.
+// Cancel, a close of the window or a log-off ends the step; the close then goes on.
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "StartedWindow.h"
+#include "platform/rtl/Utf16.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,22 @@ class BusyTest : public StartedWindowTest {
     QTRY_VERIFY(!started_->Window().isVisible());
     // The close query ran as for any close: the settings were stored.
     QVERIFY(fs::exists(started_->Folders().SettingsFile()));
+  }
+
+  // A log-off (SIGTERM) while a PDF is made: the step is cancelled, the values are stored,
+  // and the program's loop, which the step returns to, ends.
+  void aSignalCancelsTheStepStoresTheValuesAndEnds() {
+    QtPlatform& platform = started_->Platform();
+    TypeText(started_->Find<QLineEdit>("Edit10"), QStringLiteral("Ministry"));
+    platform.BeginBusy("Создаётся PDF…");
+    std::raise(SIGTERM);
+    QTRY_VERIFY(platform.BusyPump());
+    platform.EndBusy();
+    QCOMPARE(platform.Run(started_->Form().Peer()), 0);
+    const std::string saved = testing_support::ReadBytes(started_->Folders().SettingsFile());
+    std::string typed;
+    QVERIFY(Utf8ToUtf16Le("Ministry", typed, IllFormed::Fail));
+    QVERIFY(saved.find(typed) != std::string::npos);
   }
 };
 

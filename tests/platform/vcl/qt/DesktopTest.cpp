@@ -1,8 +1,9 @@
 // The Linux program as a desktop sees it: Qt's own texts in Russian, the names a screen
-// reader reads for the edit boxes, the address the opener gets and the folder a start
-// from the menu works in.
+// reader reads for the edit boxes and the check box, the address the opener gets and the folder a
+// start from the menu works in.
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -61,11 +62,52 @@ class DesktopTest : public StartedWindowTest {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
-  // A role list is read with its chosen item; it names nothing and nothing names it.
-  void anEditBoxBesideARoleListHasNoLabelOfItsOwn() {
-    auto* edit = started_->Find<QLineEdit>("Edit1");
-    QVERIFY(edit != nullptr);
-    QCOMPARE(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), QString());
+  // The field beside a role list is named by the item the list shows, also once the user
+  // has chosen another one from the keyboard.
+  void aScreenReaderNamesEachRoleFieldByItsListsItem_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Edit1") << "ComboBox7"
+                           << "Edit1"
+                           << "Выполнил:"
+                           << "Выполнила:";
+    QTest::newRow("Edit2") << "ComboBox8"
+                           << "Edit2"
+                           << "Группа:"
+                           << "Поток:";
+    QTest::newRow("Edit3") << "ComboBox10"
+                           << "Edit3"
+                           << "Проверил:"
+                           << "Проверила:";
+  }
+
+  void aScreenReaderNamesEachRoleFieldByItsListsItem() {
+    QFETCH(QString, list);
+    QFETCH(QString, edit);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    auto* field = started_->Find<QLineEdit>(edit.toUtf8().constData());
+    auto* roles = started_->Find<QComboBox>(list.toUtf8().constData());
+    QVERIFY(field != nullptr && roles != nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), first);
+    roles->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(roles, Qt::Key_Down);
+    QCOMPARE(roles->currentText(), second);
+    QCOMPARE(accessible->text(QAccessible::Name), second);
+  }
+
+  // The check box is read as "Вариант", the label beside it; its own caption, which its
+  // width hides, stays as designed.
+  void aScreenReaderNamesTheCheckBoxByTheLabelBesideIt() {
+    auto* box = started_->Find<QCheckBox>("CheckBox1");
+    QVERIFY(box != nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
+             QStringLiteral("Вариант"));
+    QCOMPARE(box->text(), QStringLiteral("CheckBox1"));
   }
 
   void theOpenerGetsTheAbsoluteFileUrl() {

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 
 #include "StartedWindow.h"
@@ -117,6 +118,52 @@ class LifecycleTest : public QObject {
     std::string typed;
     QVERIFY(Utf8ToUtf16Le("Министерство образования", typed, IllFormed::Fail));
     QVERIFY(saved.find(typed) != std::string::npos);
+  }
+
+  // A log-off (SIGTERM) while the error box waits for an answer: the box goes, the values
+  // are stored, and the loop ends with 0, as a close does.
+  void aSignalUnderAnOpenBoxStoresTheValuesAndEnds() {
+    StartedWindow started;
+    TypeText(started.Find<QWidget>("Edit10"), QStringLiteral("Министерство"));
+    Deadline deadline;
+    bool boxShown = false;
+    WhenModalShows logOff([&boxShown](QWidget&) {
+      boxShown = true;
+      std::raise(SIGTERM);
+    });
+    QTimer::singleShot(0, &started.Window(),
+                       [] { Application->ShowException(Exception("Disk full")); });
+    const int status = started.Platform().Run(started.Form().Peer());
+
+    QVERIFY(!deadline.Passed());
+    QVERIFY(boxShown);
+    QCOMPARE(status, 0);
+    const std::string saved = testing_support::ReadBytes(started.Folders().SettingsFile());
+    std::string typed;
+    QVERIFY(Utf8ToUtf16Le("Министерство", typed, IllFormed::Fail));
+    QVERIFY(saved.find(typed) != std::string::npos);
+  }
+
+  // A log-off while the start-up's box (a failed load) waits, before the loop runs: the
+  // close query runs there, and the loop is never entered.
+  void aSignalBeforeTheLoopEndsTheRunAtOnce() {
+    TestFolders folders;
+    QtPlatform platform(std::make_unique<RegFileRegistryApi>(folders.SettingsFile()));
+    TApplication application(platform);
+    application.SetTitle("Zorbal v. 1.3.");
+    CloseProbe* form = nullptr;
+    application.CreateForm(form);
+    {
+      WhenModalShows logOff([](QWidget&) { std::raise(SIGTERM); });
+      application.ShowException(Exception("Invalid data type for 'Main'"));
+      QVERIFY(logOff.Seen());
+    }
+    Deadline deadline;
+    const int status = platform.Run(form->Peer());
+
+    QVERIFY(!deadline.Passed());
+    QCOMPARE(status, 0);
+    QCOMPARE(form->queries, 1);
   }
 
   void aSettingsFileThatCannotBeWrittenKeepsTheWindowOpen() {

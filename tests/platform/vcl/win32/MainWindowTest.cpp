@@ -13,6 +13,9 @@
 #include "Unit1.h"
 #include "platform/rtl/Utf16.h"
 #include "support/TempDir.h"
+// oleacc.h builds on the types of windows.h.
+#include <initguid.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -221,6 +224,74 @@ TEST_F(MainWindowTest, EachLabelDirectlyPrecedesTheEditBoxItNames) {
                       EXPECT_STREQ(className, L"Static");
                     }
                   }});
+}
+
+// The name a screen reader gets for a control's window: its client object's, as Windows
+// gives it from the annotations its windows carry. Empty when there is none to be had.
+std::wstring AccessibleNameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible))))
+    return {};
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring text;
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name)
+    text.assign(name, SysStringLen(name));
+  SysFreeString(name);
+  accessible->Release();
+  return text;
+}
+
+// Whether this system's accessibility gives the names that annotations set. Windows does;
+// Wine 8 does not (its SetHwndPropStr is a stub, and its client objects name an edit box
+// by the nearest static text before it), so there the names cannot be read back.
+bool AnnotationsAreRead(HWND parent) {
+  const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  bool read = false;
+  IAccPropServices* services = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+    services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                             L"probe");
+    read = AccessibleNameOf(probe) == L"probe";
+    services->Release();
+  }
+  DestroyWindow(probe);
+  return read;
+}
+
+// For a screen reader, each field beside a role list is named by the item the list shows,
+// also after the user has chosen another, and the check box by the label beside it. The
+// windows' own texts stay as designed.
+TEST_F(MainWindowTest, ScreenReaderNamesTheRoleFieldsByTheirListsAndTheBoxByItsLabel) {
+  bool annotationsRead = false;
+  const Step firstLook = [&annotationsRead] {
+    EXPECT_EQ(TextOf(WindowOf(Form1->CheckBox1)), L"CheckBox1");
+    EXPECT_EQ(TextOf(WindowOf(Form1->Edit1)), L"");
+    annotationsRead = AnnotationsAreRead(MainWindow());
+    if (annotationsRead) {
+      EXPECT_EQ(AccessibleNameOf(WindowOf(Form1->Edit1)), L"Выполнил:");
+      EXPECT_EQ(AccessibleNameOf(WindowOf(Form1->Edit2)), L"Группа:");
+      EXPECT_EQ(AccessibleNameOf(WindowOf(Form1->Edit3)), L"Проверил:");
+      EXPECT_EQ(AccessibleNameOf(WindowOf(Form1->CheckBox1)), L"Вариант");
+    }
+    // The user picks the second item of the group list from the keyboard.
+    SetFocus(WindowOf(Form1->ComboBox8));
+    SendMessageW(WindowOf(Form1->ComboBox8), WM_KEYDOWN, VK_DOWN, 0);
+  };
+  const Step afterTheChoice = [&annotationsRead] {
+    EXPECT_EQ(Form1->ComboBox8->Text(), "Поток:");
+    if (annotationsRead) {
+      EXPECT_EQ(AccessibleNameOf(WindowOf(Form1->Edit2)), L"Поток:");
+    }
+  };
+  PlayWithProgram(platform_, {firstLook, afterTheChoice});
+  if (!annotationsRead) GTEST_SKIP() << "this system's accessibility does not read annotations";
 }
 
 // What the user types is not cut at the edit control's default limit of 32767 characters.
