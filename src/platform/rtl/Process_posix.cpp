@@ -98,12 +98,18 @@ class NoNetworkFilter {
   NoNetworkFilter() {
     scmp_filter_ctx rules = seccomp_init(SCMP_ACT_ALLOW);
     if (!rules) return;
+    // The socket's family, its first argument, is not AF_UNIX.
+    scmp_arg_cmp notLocal{};
+    notLocal.arg = 0;
+    notLocal.op = SCMP_CMP_NE;
+    notLocal.datum_a = AF_UNIX;
     const bool made =
         seccomp_attr_set(rules, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ERRNO(ENOSYS)) == 0 &&
-        seccomp_rule_add(rules, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
-                         SCMP_A0(SCMP_CMP_NE, AF_UNIX)) == 0 &&
+        seccomp_rule_add_array(rules, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
+                               &notLocal) == 0 &&
         seccomp_rule_add(rules, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(io_uring_setup), 0) == 0;
-    // libseccomp writes the program to a descriptor; a pipe brings it back here.
+    // libseccomp writes the program to a descriptor; a pipe brings it back here (a few
+    // dozen steps, far below what a pipe holds before the writer would wait).
     int ends[2];
     if (made && ::pipe2(ends, O_CLOEXEC) == 0) {
       if (seccomp_export_bpf(rules, ends[1]) == 0) {
