@@ -127,7 +127,9 @@ TEST(RunProcess, ABareNameIsFoundOnPathButNeverInTheCurrentFolder) {
   EXPECT_EQ(result.code, 5);
 }
 
-TEST(RunProcess, WithoutNetworkNoInternetSocketCanBeMade) {
+// Of every family only a Unix socket: IPv4, IPv6, netlink, packet and vsock are refused with
+// EAFNOSUPPORT, as on a system without them.
+TEST(RunProcess, WithoutNetworkNoSocketButAUnixOneCanBeMade) {
   const ScopedEnvironment mode("ZORBAL_STANDIN", "network");
   ProcessOptions options;
   options.timeLimit = 30s;
