@@ -41,8 +41,8 @@ constexpr double kDescent = 443.0 / 2048;
 constexpr double kSingleLine = 1.15;
 
 constexpr double kTwipsPerPoint = 20;
-// The role block starts at 60 % of the cell's width, the text area's.
-constexpr double kRoleIndent = 0.6 * (kPageWidth - kMarginLeft - kMarginRight);
+// The role block starts at 60 % of the cell's width, the frame's inside, from its left line.
+constexpr double kRoleIndent = 0.6 * kFrameInsideWidth - kSideSpace;
 
 // One block of the page as the browser lays it out, in points.
 struct Block {

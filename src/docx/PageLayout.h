@@ -53,10 +53,14 @@ struct WordPage {
 // top line. Word draws a page border outside the text area, so the margins are the
 // frame's inside (20 mm = 1134, 5 mm = 283, 10 mm = 567, 1 pt = 20); the top one, 5 mm
 // + 1 pt + 0.5 cm, less the room kTopSlack and the opening paragraph's line.
+// The text stands a little inside the frame's side lines, as in the PDF (its print sheet's
+// 4 pt): the side margins take that room, and the side lines stand that far out of the text.
 inline constexpr int kPageWidth = 11906;
 inline constexpr int kPageHeight = 16838;
-inline constexpr int kMarginLeft = 1134 + 20;
-inline constexpr int kMarginRight = 283 + 20;
+inline constexpr int kSideSpace = 80;
+inline constexpr int kFrameInsideWidth = kPageWidth - (1134 + 20) - (283 + 20);
+inline constexpr int kMarginLeft = 1134 + 20 + kSideSpace;
+inline constexpr int kMarginRight = 283 + 20 + kSideSpace;
 inline constexpr int kMarginBottom = 567 + 20;
 inline constexpr int kTextWidth = kPageWidth - kMarginLeft - kMarginRight;
 

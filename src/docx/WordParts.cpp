@@ -28,9 +28,13 @@ std::string Section() {
          "<w:top w:val=\"single\" w:sz=\"8\" w:space=" +
          twips(kBorderSpaceTop) +
          " w:color=\"000000\"/>"
-         "<w:left w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
+         "<w:left w:val=\"single\" w:sz=\"8\" w:space=" +
+         twips(kSideSpace / 20) +
+         " w:color=\"000000\"/>"
          "<w:bottom w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
-         "<w:right w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:color=\"000000\"/>"
+         "<w:right w:val=\"single\" w:sz=\"8\" w:space=" +
+         twips(kSideSpace / 20) +
+         " w:color=\"000000\"/>"
          "</w:pgBorders></w:sectPr>";
 }
 
