@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/headless/HeadlessPlatform.h"
+#include "support/headless/HeadlessPlatform.h"
 #include "support/TestRegistry.h"
 
 namespace testing_support {

@@ -1,6 +1,6 @@
 // The platform for tests: nothing on a screen, everything on record.
 
-#include "platform/vcl/headless/HeadlessPlatform.h"
+#include "support/headless/HeadlessPlatform.h"
 
 HeadlessPlatform::HeadlessPlatform(RegistryApi& registry) : registry_(registry) {}
 

@@ -1,6 +1,6 @@
 // In-memory peers: state as a widget keeps it, and the user's actions as events.
 
-#include "platform/vcl/headless/HeadlessPeers.h"
+#include "support/headless/HeadlessPeers.h"
 
 #include <algorithm>
 #include <iterator>

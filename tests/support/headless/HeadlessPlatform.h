@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/Platform.h"
-#include "platform/vcl/headless/HeadlessPeers.h"
+#include "support/headless/HeadlessPeers.h"
 
 class HeadlessPlatform final : public Platform {
  public:
