@@ -93,12 +93,9 @@ class ClickTest : public StartedWindowTest {
     QFETCH(int, saveDialogs);
     QFETCH(int, busySteps);
     QFETCH(int, pdfsShown);
-    const testing_support::TempDir records;
     const testing_support::ScopedEnvironment browserPath("ZORBAL_BROWSER",
                                                          testing_support::StandInBrowser());
     const testing_support::ScopedEnvironment mode("ZORBAL_STANDIN", browser.toStdString());
-    const testing_support::ScopedEnvironment recording("ZORBAL_STANDIN_RECORD",
-                                                       records.file("record.txt"));
     RecordingQtPlatform& platform = started_->Platform();
     if (button != QStringLiteral("Button3"))
       QTest::mouseClick(started_->Find<QPushButton>("Button3"), Qt::LeftButton);

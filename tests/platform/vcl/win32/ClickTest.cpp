@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "RunningProgram.h"
 #include "Unit1.h"
@@ -53,9 +54,7 @@ class ClickTest : public testing::TestWithParam<PressCase> {
  protected:
   TempDir folder_;
   CurrentDirectory inFolder_{folder_.path()};
-  TempDir records_;
   ScopedEnvironment browser_{"ZORBAL_BROWSER", testing_support::StandInBrowser()};
-  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", records_.file("record.txt")};
   TestPlatform platform_;
 };
 
@@ -87,11 +86,11 @@ TEST_P(ClickTest, OnePressRunsTheCommandOnce) {
   };
   // The command is over once its box is gone and it has done its last visible thing: the
   // busy box cancelled, the PDF shown, or the working file shown.
-  const bool held = std::string(row.browser) == "hang";
+  const bool heldUntilCancelled = std::string(row.browser) == "hang";
   const auto over = [&] {
     answer();
     if (FindOwnedDialog(platform_.ApplicationHandle())) return false;
-    if (held) return seen.busyBoxes > 0;
+    if (heldUntilCancelled) return seen.busyBoxes > 0;
     return row.pdfsShown > 0 ? shown("temp.pdf") > 0 : shown("temp.html") > 0;
   };
 
