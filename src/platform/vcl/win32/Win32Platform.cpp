@@ -109,6 +109,9 @@ bool IsInput(UINT message) {
 }  // namespace
 
 void Win32Platform::BeginBusy(const std::string& text) {
+  // A control that holds the mouse (a button in the middle of its click) would get every
+  // mouse message while the step runs, the busy box's too, and lose them all.
+  CancelMouseCapture();
   busy_ = std::make_unique<Busy>();
   busy_->text = Widen(text);
   busy_->start = GetTickCount64();

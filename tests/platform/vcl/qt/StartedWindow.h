@@ -17,12 +17,19 @@
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 
-// The Qt platform with the shell's "open" recorded: a test starts no browser.
+// The Qt platform with the shell's "open" recorded (a test starts no browser) and the
+// busy steps counted.
 class RecordingQtPlatform final : public QtPlatform {
  public:
   using QtPlatform::QtPlatform;
   void ShellOpen(const std::string& file) override { shellOpens.push_back(file); }
+  // Counted: each PDF a command makes starts one busy step.
+  void BeginBusy(const std::string& text) override {
+    ++busySteps;
+    QtPlatform::BeginBusy(text);
+  }
   std::vector<std::string> shellOpens;
+  int busySteps = 0;
 };
 
 // A temporary folder with "work" (the current directory) and "config" (XDG_CONFIG_HOME,

@@ -80,6 +80,31 @@ TEST_F(BusyTest, TheBoxShowsOnlyAfterASecondAndItsCancelEndsTheStep) {
   EXPECT_TRUE(gone);
 }
 
+// A control that holds the mouse when the step begins (a button in the middle of its
+// click) would take every mouse message, the box's among them: the step begins with the
+// capture given up, so the box's Cancel is pressed with the real mouse.
+TEST_F(BusyTest, TheBoxTakesTheMouseThoughAControlHeldIt) {
+  bool cancelled = false;
+  bool boxShown = false;
+  PlayWithProgram(platform_, {[&] {
+                    SetCapture(WindowOf(Form1->Button3));
+                    platform_.BeginBusy("Создаётся PDF…");
+                    const ULONGLONG start = GetTickCount64();
+                    while (!cancelled && GetTickCount64() - start < 10000) {
+                      cancelled = platform_.BusyPump();
+                      const HWND box = FindOwnedDialog(platform_.ApplicationHandle());
+                      if (box && !boxShown) {
+                        boxShown = true;
+                        PressWithTheMouse(GetDlgItem(box, IDCANCEL));
+                      }
+                      Sleep(10);
+                    }
+                    platform_.EndBusy();
+                  }});
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(cancelled) << "the box's Cancel did not get the mouse";
+}
+
 TEST_F(BusyTest, ACloseCancelsTheStepFirstAndComesAgainAfterIt) {
   bool stillOpen = false;
   bool cancelled = false;

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Unit1.h"
 #include "Zorbal.h"
@@ -31,8 +33,16 @@ class Script {
   Script(HWND timerWindow, std::vector<Step> steps)
       : timerWindow_(timerWindow), steps_(std::move(steps)) {
     SetTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this), kStepInterval, &Script::Tick);
+    playing_ = this;
   }
-  ~Script() { KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this)); }
+  ~Script() {
+    KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
+    playing_ = nullptr;
+  }
+  // The step that runs now runs again at the next tick.
+  static void RepeatStep() {
+    if (playing_) playing_->repeat_ = true;
+  }
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
 
@@ -50,7 +60,11 @@ class Script {
     if (self->next_ < self->steps_.size()) {
       const std::size_t index = self->next_++;
       ++self->running_;
+      self->repeat_ = false;
       self->steps_[index]();
+      // Only while no later step has started from inside it (in a box it opened).
+      if (self->repeat_ && self->next_ == index + 1) self->next_ = index;
+      self->repeat_ = false;
       --self->running_;
     } else if (self->running_ == 0 && !self->closing_) {
       // Only once no step is still waiting in a box or dialog of its own.
@@ -66,6 +80,8 @@ class Script {
   std::size_t next_ = 0;
   int running_ = 0;
   bool closing_ = false;
+  bool repeat_ = false;
+  static inline Script* playing_ = nullptr;
 };
 
 BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
@@ -94,6 +110,44 @@ void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) {
 int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps) {
   const Script script(platform.ApplicationHandle(), std::move(steps));
   return RunZorbal(platform);
+}
+
+Step Until(std::function<bool()> done, DWORD limit) {
+  auto started = std::make_shared<std::optional<DWORD>>();
+  return [started, done = std::move(done), limit] {
+    if (!*started) *started = GetTickCount();
+    if (!done() && GetTickCount() - **started < limit) Script::RepeatStep();
+  };
+}
+
+void PressWithTheMouse(HWND control) {
+  if (std::string(ZORBAL_XDOTOOL).empty()) {
+    ADD_FAILURE() << "xdotool was not found when the tests were configured "
+                     "(scripts/install-deps test installs it)";
+    return;
+  }
+  RECT frame{};
+  GetWindowRect(control, &frame);
+  const LONG x = (frame.left + frame.right) / 2;
+  const LONG y = (frame.top + frame.bottom) / 2;
+  // Wine starts a Linux program by its path on drive Z:, and gives no handle to wait on:
+  // the events reach the X server once it has run, and the program as its next input.
+  std::wstring command = L"Z:" + Widen(ZORBAL_XDOTOOL);
+  for (wchar_t& c : command) {
+    if (c == L'/') c = L'\\';
+  }
+  command +=
+      L" mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" mousedown 1 mouseup 1";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started)) {
+    ADD_FAILURE() << "xdotool did not start (error " << GetLastError() << ")";
+    return;
+  }
+  if (started.hThread) CloseHandle(started.hThread);
+  if (started.hProcess) CloseHandle(started.hProcess);
 }
 
 HWND MainWindow() { return Form1 ? dynamic_cast<Win32FormPeer&>(Form1->Peer()).Handle() : nullptr; }

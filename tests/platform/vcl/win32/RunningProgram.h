@@ -26,6 +26,11 @@ class TestPlatform final : public Win32Platform {
 
   void ShellOpen(const std::string& file) override { Opened.push_back(file); }
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // Counted: each PDF a command makes starts one busy step.
+  void BeginBusy(const std::string& text) override {
+    ++BusySteps;
+    Win32Platform::BeginBusy(text);
+  }
   // The real error box, for the test that looks at it.
   void ShowRealErrorBox(const std::string& caption, const std::string& text) {
     Win32Platform::ShowErrorBox(caption, text);
@@ -33,6 +38,7 @@ class TestPlatform final : public Win32Platform {
 
   std::vector<std::string> Opened;
   std::vector<std::string> Errors;
+  int BusySteps = 0;
 };
 
 using Step = std::function<void()>;
@@ -40,6 +46,15 @@ using Step = std::function<void()>;
 // Runs RunZorbal and plays the steps; once the last one has returned, closes the main
 // window the way its close box does. Returns the program's exit code.
 int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps);
+
+// A step that waits, the program's loop running, until `done` says so or `limit` ms have
+// passed: it asks `done` once a step's time.
+Step Until(std::function<bool()> done, DWORD limit);
+
+// Presses `control` with the real mouse, as a user does: the pointer moved onto its
+// middle, the left button down and up, the pointer left there. The X server gets the
+// events (xdotool), so they reach the program as the system's own input.
+void PressWithTheMouse(HWND control);
 
 // The windows behind the program's objects, while it runs.
 HWND MainWindow();
