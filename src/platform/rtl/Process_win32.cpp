@@ -146,7 +146,9 @@ bool MakePipe(Handle& ours, Handle& childEnd, bool childReads) {
   HANDLE read = nullptr;
   HANDLE write = nullptr;
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  if (!CreatePipe(&read, &write, &inherited, 0)) return false;
+  // Room for a whole page and more, so that a write to a program that is busy elsewhere
+  // does not wait for it.
+  if (!CreatePipe(&read, &write, &inherited, 1 << 20)) return false;
   ours = Handle(childReads ? write : read);
   childEnd = Handle(childReads ? read : write);
   return SetHandleInformation(ours.get(), HANDLE_FLAG_INHERIT, 0) != 0;
