@@ -3,6 +3,10 @@
 
 #include "Unit1.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "docx/DocxWriter.h"
 #include "pdf/FindBrowser.h"
 #include "pdf/PdfError.h"
@@ -13,6 +17,7 @@
 #include "platform/vcl/Platform.h"
 #include "printsetup/PrintPdfName.h"
 #include "printsetup/PrintSetup.h"
+#include "titlepage/Roles.h"
 #include "titlepage/TitlePage.h"
 
 TForm1* Form1 = nullptr;
@@ -90,6 +95,11 @@ bool MakePdf(Platform& system, const std::string& source, const std::string& tar
   return true;
 }
 
+// A combo box's items: one of the page's role lists.
+std::vector<std::string> ListOf(const std::array<const char*, 2>& roles) {
+  return {roles.begin(), roles.end()};
+}
+
 }  // namespace
 
 // clang-format off
@@ -107,11 +117,11 @@ const TFormDesign<TForm1> Form1Design = {
     {COMPONENT(TForm1, Edit7),        120,  112,  433,  21,  "",                        {},                           Yes,  3,      nullptr},
     {COMPONENT(TForm1, Label5),       8,    144,  63,   13,  "Примечание",              {},                           Yes,  NoTab,  nullptr},
     {COMPONENT(TForm1, Edit6),        120,  144,  433,  21,  "",                        {},                           Yes,  4,      nullptr},
-    {COMPONENT(TForm1, ComboBox7),    8,    176,  97,   21,  "",                        {"Выполнил:", "Выполнила:"},  Yes,  5,      &TForm1::ComboBox7Change},
+    {COMPONENT(TForm1, ComboBox7),    8,    176,  97,   21,  "",                        ListOf(kPerformerRoles),      Yes,  5,      &TForm1::ComboBox7Change},
     {COMPONENT(TForm1, Edit1),        120,  176,  433,  21,  "",                        {},                           Yes,  6,      nullptr},
-    {COMPONENT(TForm1, ComboBox8),    8,    208,  97,   21,  "",                        {"Группа:", "Поток:"},        Yes,  7,      nullptr},
+    {COMPONENT(TForm1, ComboBox8),    8,    208,  97,   21,  "",                        ListOf(kGroupRoles),          Yes,  7,      nullptr},
     {COMPONENT(TForm1, Edit2),        120,  208,  433,  21,  "",                        {},                           Yes,  8,      nullptr},
-    {COMPONENT(TForm1, ComboBox10),   8,    240,  97,   21,  "",                        {"Проверил:", "Проверила:"},  Yes,  9,      &TForm1::ComboBox10Change},
+    {COMPONENT(TForm1, ComboBox10),   8,    240,  97,   21,  "",                        ListOf(kCheckerRoles),        Yes,  9,      &TForm1::ComboBox10Change},
     {COMPONENT(TForm1, Edit3),        120,  240,  433,  21,  "",                        {},                           Yes,  10,     nullptr},
     {COMPONENT(TForm1, Label6),       8,    272,  30,   13,  "Город",                   {},                           Yes,  NoTab,  nullptr},
     {COMPONENT(TForm1, Edit4),        120,  272,  433,  21,  "",                        {},                           Yes,  11,     nullptr},

@@ -41,8 +41,13 @@ constexpr double kDescent = 443.0 / 2048;
 constexpr double kSingleLine = 1.15;
 
 constexpr double kTwipsPerPoint = 20;
-// The role block starts at 60 % of the cell's width, the frame's inside, from its left line.
-constexpr double kRoleIndent = 0.6 * kFrameInsideWidth - kSideSpace;
+// The role block starts at its share of the cell's width, the frame's inside, from its
+// left line.
+constexpr double kRoleIndent = kRolePercent / 100.0 * kFrameInsideWidth - kSideSpace;
+// The places the print sheet holds for the work's name and the city, in points below the
+// top of the cell's content.
+constexpr double kNameAnchor = kNameTop / kTwipsPerPoint;
+constexpr double kCityAnchor = kCityTop / kTwipsPerPoint;
 
 // One block of the page as the browser lays it out, in points.
 struct Block {

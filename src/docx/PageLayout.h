@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "titlepage/FramePlaces.h"
 #include "titlepage/TitlePage.h"
 
 // Lengths in twips (1/20 pt), Word's own unit.
@@ -53,11 +54,10 @@ struct WordPage {
 // top line. Word draws a page border outside the text area, so the margins are the
 // frame's inside (20 mm = 1134, 5 mm = 283, 10 mm = 567, 1 pt = 20); the top one, 5 mm
 // + 1 pt + 0.5 cm, less the room kTopSlack and the opening paragraph's line.
-// The text stands a little inside the frame's side lines, as in the PDF (its print sheet's
-// 4 pt): the side margins take that room, and the side lines stand that far out of the text.
+// The text stands a little inside the frame's side lines, as in the PDF (kSideSpace): the
+// side margins take that room, and the side lines stand that far out of the text.
 inline constexpr int kPageWidth = 11906;
 inline constexpr int kPageHeight = 16838;
-inline constexpr int kSideSpace = 80;
 inline constexpr int kFrameInsideWidth = kPageWidth - (1134 + 20) - (283 + 20);
 inline constexpr int kMarginLeft = 1134 + 20 + kSideSpace;
 inline constexpr int kMarginRight = 283 + 20 + kSideSpace;
@@ -77,11 +77,6 @@ inline constexpr int kMarginTop = 567 + 20 - kTopSlack - kOpeningLine;
 // The frame's top line, this many points above the text area (5 mm less kTopSlack and
 // the opening line).
 inline constexpr int kBorderSpaceTop = 8;
-
-// The places the PDF's print sheet holds for the work's name and the city: the top of
-// their lines at least this many points below the top of the cell's content.
-inline constexpr double kNameAnchor = 306.75;
-inline constexpr double kCityAnchor = 735.25;
 
 // The page's paragraphs. A field that shows nothing on the HTML page (empty, or blanks
 // only) has no paragraph here either, as the browser gives it no line.

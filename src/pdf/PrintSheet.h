@@ -22,31 +22,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::string_view kPrintSheet =
-    // The first sheet's top margin is the body's own; a sheet that the page runs on to
-    // gets the same half centimetre at its top, and every sheet keeps it at its foot.
-    "@page{size:A4;margin:0.5cm 0}@page:first{margin-top:0}"
-    "nobr{white-space:normal}"
-    // A little room between the frame's side lines and the text, taken from the cell's
-    // inside, so that no wrapped word touches a line and the lines stay where they are.
-    "body>table>tbody>tr>td{overflow-wrap:anywhere;box-sizing:border-box;"
-    "padding-left:4pt;padding-right:4pt}"
-    // The role block still begins at 60% of the frame's inside, as designed: 60% of the
-    // 8pt now taken, less the 4pt on its left.
-    "body>table>tbody>tr>td p.roles{margin-left:calc(60% + 0.8pt)}"
-    // 306.75pt: three heading lines of 32pt and their gaps, six spacer lines and the work
-    // name's own margin, as the browser lays them out. 735.25pt: where the city stands
-    // on a typical page (variant and note given), below the content's top.
-    "body>table>tbody>tr>td::before{content:\"\";float:left;height:306.75pt}"
-    "body>table>tbody>tr>td>p:first-child{float:right;margin:0;height:735.25pt}"
-    // The spacers are the bare "<p>&nbsp;" paragraphs: no class and nothing inside but
-    // text. Those above the work's name, and those below the role block.
-    "body>table>tbody>tr>td>p:not([class]):not(:has(*)):has(~h1),"
-    "body>table>tbody>tr>td>div~p:not([class]):not(:has(*)){display:none}"
-    // Its own formatting context, so that an empty name is not collapsed through and
-    // what follows it still clears the float.
-    "body>table>tbody>tr>td>h1{clear:left;display:flow-root}"
-    "body>table>tbody>tr>td>div~p.mesto{clear:right}";
+// The sheet's text, made once from the frame's places (titlepage/FramePlaces.h).
+const std::string& PrintSheetCss();
 
 // A copy of the document with the print sheet as the first rule of its first style
 // element; a document without one gets a style element of its own at the start of its

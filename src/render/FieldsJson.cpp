@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/FieldNames.h"
+#include "titlepage/Roles.h"
 
 namespace render {
 namespace {
@@ -97,9 +98,9 @@ class FieldsReader final : public EventReader {
   explicit FieldsReader(std::size_t size) : EventReader(size) {
     // The roles the window shows at its first start, its lists' first items, for a record
     // that names none: a page with no role label reads as a mistake.
-    fields_.PerformerRole = kFirstPerformerRole;
-    fields_.GroupRole = kFirstGroupRole;
-    fields_.CheckerRole = kFirstCheckerRole;
+    fields_.PerformerRole = kPerformerRoles.front();
+    fields_.GroupRole = kGroupRoles.front();
+    fields_.CheckerRole = kCheckerRoles.front();
   }
 
   TTitlePageFields Fields() {

@@ -25,11 +25,6 @@ struct BadFields {
   std::string message;
 };
 
-// The roles the window's lists show at its first start (their first items).
-inline constexpr const char* kFirstPerformerRole = "Выполнил:";
-inline constexpr const char* kFirstGroupRole = "Группа:";
-inline constexpr const char* kFirstCheckerRole = "Проверил:";
-
 // Reads one JSON object of fields from the whole of `text`. Keys are the field names; a
 // text field is a string, or a number taken as the text it is written as (-0 and 1e2 stay
 // "-0" and "1e2"); VariantOn is a boolean. A missing role key is the role above, any other

@@ -14,7 +14,6 @@
 #include "docx/XmlText.h"
 #include "docx/Zip.h"
 #include "docx/ZipParts.h"
-#include "pdf/PrintSheet.h"
 #include "platform/rtl/Exception.h"
 #include "support/TempDir.h"
 #include "support/TypicalFields.h"
@@ -212,19 +211,8 @@ TEST(PageLayout, TheNameAndTheCityKeepTheirPlacesWhateverShowsAboveThem) {
       EXPECT_EQ(page.fromCity.front().spaceBefore, 0);
     }
   }
-  // The rows reach from below the opening paragraph to the name's and the city's lines.
-  EXPECT_NEAR(typical.nameRowHeight / 20.0, kTopSlack / 20.0 + kNameAnchor, 1);
-  EXPECT_NEAR(typical.cityRowHeight / 20.0, kTopSlack / 20.0 + kCityAnchor, 2);
   EXPECT_EQ(Shown(LayOutTitlePage(nothing).fromCity), std::vector<std::string>{""})
       << "a table is followed by a paragraph";
-}
-
-// The places are those the PDF's print sheet holds.
-TEST(PageLayout, ThePlacesAreThePrintSheets) {
-  EXPECT_NE(kPrintSheet.find("height:306.75pt"), std::string_view::npos);
-  EXPECT_NE(kPrintSheet.find("height:735.25pt"), std::string_view::npos);
-  EXPECT_EQ(kNameAnchor, 306.75);
-  EXPECT_EQ(kCityAnchor, 735.25);
 }
 
 TEST(Zip, EntriesComeBackAsAddedEmptyAndLargeAlike) {

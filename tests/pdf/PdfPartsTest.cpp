@@ -24,7 +24,7 @@ TEST_P(PrintSheet, GoesFirstIntoTheFirstStyleElementAndChangesNothingElse) {
   EXPECT_EQ(WithPrintSheet(GetParam().in), GetParam().out);
 }
 
-const std::string kSheet(kPrintSheet);
+const std::string kSheet = PrintSheetCss();
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, PrintSheet,
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrintedCopy, TakesTheWorksNameAsItsTitleAndRussianAsItsLanguage) {
   const std::string document =
       "<HTML>\r\n<HEAD>\r\n<TITLE>Zorbal v. 1.3</TITLE>\r\n<style>\r\n</style></HEAD>";
-  const std::string sheet = "<style>" + std::string(kPrintSheet);
+  const std::string sheet = "<style>" + PrintSheetCss();
   EXPECT_EQ(ForPrint(document, ""),
             "<HTML lang=\"ru\">\r\n<HEAD>\r\n<TITLE>Zorbal v. 1.3</TITLE>\r\n" + sheet +
                 "\r\n</style></HEAD>");

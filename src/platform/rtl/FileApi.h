@@ -41,7 +41,9 @@ struct Failure {
 // `bytes` holds more than `limit` bytes (by less than 16 KiB), which tells the caller the
 // file is larger. On a failure `bytes` keeps what came before it.
 Failure ReadToEnd(NativeHandle handle, std::size_t limit, std::string& bytes);
-// Writes all `size` bytes.
+// Writes all `size` bytes: the one loop of writes that every writer of a file goes
+// through. A failure leaves the system's own error set, as for Read (a write that makes
+// no progress is a full medium).
 int Write(NativeHandle handle, const char* data, std::size_t size);
 // Cuts a file open for writing to at most `size` bytes (a shorter one stays as it
 // is) and moves its position to the new end.

@@ -173,7 +173,11 @@ int Write(NativeHandle handle, const char* data, std::size_t size) {
       if (errno == EINTR) continue;
       return CodeFromErrno(errno);
     }
-    if (put == 0) return 112;  // no progress and no reason given: the medium is full
+    if (put == 0) {
+      // No progress and no reason given: the medium is full.
+      errno = ENOSPC;
+      return CodeFromErrno(errno);
+    }
     data += put;
     size -= static_cast<std::size_t>(put);
   }

@@ -43,7 +43,11 @@ int Write(NativeHandle handle, const char* data, std::size_t size) {
     if (!::WriteFile(ToHandle(handle), data, static_cast<DWORD>(std::min(size, kMaxChunk)), &put, nullptr)) {
       return LastError();
     }
-    if (put == 0) return ERROR_DISK_FULL;  // no progress and no error: the medium is full
+    if (put == 0) {
+      // No progress and no error: the medium is full.
+      ::SetLastError(ERROR_DISK_FULL);
+      return ERROR_DISK_FULL;
+    }
     data += put;
     size -= put;
   }

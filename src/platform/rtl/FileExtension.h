@@ -2,14 +2,12 @@
 // Whether a file name asks for a file type by its extension, as the Windows shell reads
 // one: the ASCII letters in any case.
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
+#include "platform/rtl/AsciiCase.h"
+
 // `extension` with its dot and in lower case: ".pdf".
-inline bool HasExtension(std::string_view name, std::string_view extension) {
+constexpr bool HasExtension(std::string_view name, std::string_view extension) {
   return name.size() >= extension.size() &&
-         std::equal(
-             extension.begin(), extension.end(), name.end() - extension.size(),
-             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+         EqualsAsciiNoCase(name.substr(name.size() - extension.size()), extension);
 }

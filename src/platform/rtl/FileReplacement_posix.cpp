@@ -133,22 +133,6 @@ int KeepWhatTheOwnerGave(int fd, const std::string& target, FileReplacement::Per
   return (has & ~mode) == 0 ? 0 : errno;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (done == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
-}
-
 }  // namespace
 
 FileReplacement::~FileReplacement() {
@@ -204,7 +188,9 @@ int FileReplacement::WindowsCode() const { return file_api::WindowsCodeOf(errorC
 
 bool FileReplacement::Write(std::string_view bytes) {
   if (!handle_) return Fail(target_, EBADF);
-  return WriteAll(static_cast<int>(handle_.get()), bytes) || Fail(target_, errno);
+  if (file_api::Write(handle_.get(), bytes.data(), bytes.size()) != 0)
+    return Fail(target_, LastSystemError());
+  return true;
 }
 
 bool FileReplacement::Commit() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
 #include "platform/rtl/SystemReason.h"
@@ -114,15 +115,8 @@ int FileReplacement::WindowsCode() const { return errorCode_; }
 
 bool FileReplacement::Write(std::string_view bytes) {
   if (!handle_) return Fail(target_, ERROR_INVALID_HANDLE);
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(bytes.size() < (1u << 30) ? bytes.size() : 1u << 30);
-    DWORD put = 0;
-    if (!::WriteFile(ToHandle(handle_.get()), bytes.data(), chunk, &put, nullptr)) {
-      return Fail(target_, static_cast<int>(::GetLastError()));
-    }
-    if (put == 0) return Fail(target_, ERROR_DISK_FULL);
-    bytes.remove_prefix(put);
-  }
+  if (const int code = file_api::Write(handle_.get(), bytes.data(), bytes.size()))
+    return Fail(target_, code);
   return true;
 }
 
