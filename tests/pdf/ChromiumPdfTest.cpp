@@ -435,6 +435,60 @@ TEST(ChromiumPdfTypical, LooksExactlyAsTheDocumentsOwnFlowLaysItOut) {
   }
 }
 
+// The places the print sheet holds: the work's name and the city stand as far below the
+// frame's top line as on the typical page whatever is missing above them, and the year
+// takes the city's place when there is no city. With the test above (the typical page is
+// the document's own flow), they are where the flow of a typical page puts them.
+TEST(ChromiumPdfPlaces, TheNameAndTheCityStandWhereTheTypicalPageHasThemWhateverIsAbove) {
+  ASSERT_TRUE(FindBrowser(SystemBrowserPlaces())) << "no Chromium-family browser installed";
+  // Where the first word of each text stands below the frame's top line, on the first page.
+  const auto places = [](const std::string& pdf, std::vector<std::string> firstWords) {
+    const std::optional<Frame> frame = FrameOf(pdf);
+    EXPECT_TRUE(frame) << "no frame drawn";
+    std::vector<double> found;
+    for (const std::string& first : firstWords) {
+      double place = -1;
+      for (const Word& w : WordsOf(pdf))
+        if (w.page == 1 && w.text == first && frame) place = w.yMin - frame->top;
+      EXPECT_GE(place, 0) << first << " not found";
+      found.push_back(place);
+    }
+    return found;
+  };
+  struct Change {
+    const char* name;
+    void (*change)(TTitlePageFields&);
+    const char* cityWord;  // what stands in the city's place
+  };
+  const Change changes[] = {
+      {"typical", [](TTitlePageFields&) {}, "Москва"},
+      {"no department", [](TTitlePageFields& f) { f.Department = ""; }, "Москва"},
+      {"no headings at all",
+       [](TTitlePageFields& f) { f.Heading = f.Institution = f.Department = ""; }, "Москва"},
+      {"no note and no variant",
+       [](TTitlePageFields& f) {
+         f.Note = "";
+         f.VariantOn = false;
+       },
+       "Москва"},
+      {"no city", [](TTitlePageFields& f) { f.City = ""; }, "2024"},
+  };
+  TempDir folder;
+  std::vector<double> typical;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    TTitlePageFields fields = TypicalFields();
+    c.change(fields);
+    const std::string pdf = folder.file("page.pdf");
+    WritePdf(DocumentOf(fields), pdf);
+    const std::vector<double> got = places(pdf, {"Отчёт", c.cityWord});
+    if (typical.empty()) typical = got;
+    ASSERT_EQ(got.size(), typical.size());
+    EXPECT_NEAR(got[0], typical[0], 0.1) << "the work's name";
+    EXPECT_NEAR(got[1], typical[1], 0.1) << "the city";
+  }
+}
+
 }  // namespace
 
 #endif
