@@ -310,6 +310,22 @@ TEST(LibreOfficeReadsTheWordDocument, AsOneFramedA4PageWithEachLineWhereTheBrows
       EXPECT_EQ(printed[0][i].text, browser[0][i].text) << lines;
       EXPECT_LE(std::abs(printed[0][i].y - browser[0][i].y), 3 * kMm) << lines;
     }
+    // The places the print sheet holds and the Word page's rows reach: the work's name and
+    // the city (the year in an empty city's stead) stand where the browser has them to
+    // within half a point, when the headings leave them there and when they push them
+    // down. Measured from the page's first line: the two makers' boxes of a line stand
+    // about a point apart all down the page.
+    const TTitlePageFields& f = page.fields;
+    for (const std::string& held : {f.WorkName, f.City.empty() ? f.Year : f.City}) {
+      if (held.empty()) continue;
+      const auto placeOf = [&](const std::vector<Line>& onPage) {
+        for (const Line& line : onPage)
+          if (line.text.rfind(WithoutBlanks(held), 0) == 0) return line.y - onPage.front().y;
+        ADD_FAILURE() << held << " not found\n" << lines;
+        return 0.0;
+      };
+      EXPECT_NEAR(placeOf(printed[0]), placeOf(browser[0]), 0.5) << held << "\n" << lines;
+    }
     own.push_back(printed[0]);
 
     // The frame: its outer edges 20 mm from the left, 5 mm from the top and the right,
