@@ -1,8 +1,8 @@
-#include "platform/rtl/AsciiCase.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "platform/rtl/AsciiCase.h"
 
 namespace {
 
