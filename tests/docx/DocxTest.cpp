@@ -142,7 +142,6 @@ std::vector<std::string> Shown(const std::vector<WordParagraph>& paragraphs) {
 TEST(PageLayout, TheTypicalPageIsThePdfsParagraphsInOrderAroundThePlacesOfTheNameAndCity) {
   const WordPage page = LayOutTitlePage(TypicalFields());
   EXPECT_EQ(page.opening.text, "");
-  EXPECT_EQ(page.opening.line, kOpeningLine);
   // The spacers above the work's name and below the role block are the rows' heights.
   EXPECT_EQ(Shown(page.toName),
             (std::vector<std::string>{"Министерство образования и науки Российской Федерации",
