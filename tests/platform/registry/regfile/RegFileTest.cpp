@@ -118,8 +118,7 @@ TEST(RegFileTest, ReadsUtf16WithByteOrderMark) {
             "\x1C\x04\x38\x04\x40\x04\0\0"s);
 }
 
-// A UTF-16 file is read from its units' ASCII, with only its names decoded: whatever
-// the text holds, it must read as the same text in UTF-8 does.
+// Whatever the text holds, a UTF-16 file must read as the same text in UTF-8 does.
 TEST(RegFileTest, AUtf16FileReadsAsTheSameTextInUtf8) {
   const std::string text =
       "Windows Registry Editor Version 5.00\r\n"
@@ -143,9 +142,9 @@ TEST(RegFileTest, AUtf16FileReadsAsTheSameTextInUtf8) {
   EXPECT_EQ(Parse(AsWritten(text)), fromUtf8);
   EXPECT_EQ(Value(fromUtf8, "HKEY_CURRENT_USER\\программы\\ёлка \U0001F332", "путь").data,
             AsWritten("второй, тот же \U0001F600").substr(2) + "\0\0"s);
-  EXPECT_EQ(Value(fromUtf8, "HKEY_CURRENT_USER\\Программы\\Ёлка \U0001F332",
-                  "Имя \"в кавычках\"").data,
-            "\x2a\0\0\0"s);
+  EXPECT_EQ(
+      Value(fromUtf8, "HKEY_CURRENT_USER\\Программы\\Ёлка \U0001F332", "Имя \"в кавычках\"").data,
+      "\x2a\0\0\0"s);
   EXPECT_EQ(Key(fromUtf8, "HKEY_CURRENT_USER\\Программы").Subkeys().size(), 1u);
 }
 
@@ -304,10 +303,9 @@ TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
   EXPECT_EQ(Parse(written), hive);
 }
 
-// A key finds its values by their folded names one by one while it holds a few, and by
-// an index once it holds more: either way, and across the change, a value is found in
-// any spelling, replaced where it stands with the case first written, and removed with
-// the others kept in their order.
+// A key finds its values by their folded names, however many it holds: a value is found
+// in any spelling, replaced where it stands with the case first written, and removed
+// with the others kept in their order (and found where they now lie).
 class HiveValuesTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
