@@ -1,6 +1,7 @@
 #include "platform/registry/regfile/Hive.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Utf8.h"
@@ -12,32 +13,43 @@ namespace {
 // back.
 std::string KeptName(std::string_view name) { return utf8::ToWellFormed(name); }
 
-using Places = std::unordered_map<std::string, std::size_t>;
+template <typename Item>
+using Places = std::unordered_map<std::string, typename std::list<Item>::iterator>;
 
-template <typename Items>
-auto* Find(Items& items, const Places& places, std::string_view name) {
-  const auto found = places.find(FoldRegistryName(name));
-  return found == places.end() ? nullptr : &items[found->second];
-}
-
-// The map made again for the items as they now lie. Removals are rare (a [-key] or a
-// "name"=- in the file, a value deleted) and move the items after them anyway.
-template <typename Items>
-void PlaceAgain(const Items& items, Places& places) {
+template <typename Item>
+void Place(std::list<Item>& items, Places<Item>& places) {
   places.clear();
-  for (std::size_t i = 0; i < items.size(); ++i) places.emplace(FoldRegistryName(items[i].name), i);
+  for (auto it = items.begin(); it != items.end(); ++it)
+    places.emplace(FoldRegistryName(it->name), it);
 }
 
-template <typename Items>
-bool Remove(Items& items, Places& places, std::string_view name) {
+template <typename Item>
+Item* Find(const Places<Item>& places, std::string_view name) {
+  const auto found = places.find(FoldRegistryName(name));
+  return found == places.end() ? nullptr : &*found->second;
+}
+
+template <typename Item>
+bool Remove(std::list<Item>& items, Places<Item>& places, std::string_view name) {
   const auto found = places.find(FoldRegistryName(name));
   if (found == places.end()) return false;
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(found->second));
-  PlaceAgain(items, places);
+  items.erase(found->second);
+  places.erase(found);
   return true;
 }
 
 }  // namespace
+
+HiveKey::HiveKey(const HiveKey& other)
+    : name(other.name), listed(other.listed), values_(other.values_), subkeys_(other.subkeys_) {
+  Place(values_, valuePlaces_);
+  Place(subkeys_, subkeyPlaces_);
+}
+
+HiveKey& HiveKey::operator=(const HiveKey& other) {
+  if (this != &other) *this = HiveKey(other);
+  return *this;
+}
 
 bool HiveKey::operator==(const HiveKey& other) const {
   return name == other.name && listed == other.listed && values_ == other.values_ &&
@@ -45,19 +57,22 @@ bool HiveKey::operator==(const HiveKey& other) const {
 }
 
 HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) {
-  return Find(subkeys_, subkeyPlaces_, subkeyName);
+  return Find<HiveKey>(subkeyPlaces_, subkeyName);
 }
 
 const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
-  return const_cast<HiveKey*>(this)->FindSubkey(subkeyName);
+  return Find<HiveKey>(subkeyPlaces_, subkeyName);
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
   std::string kept = KeptName(subkeyName);
-  const auto [place, added] = subkeyPlaces_.try_emplace(FoldRegistryName(kept), subkeys_.size());
-  if (!added) return subkeys_[place->second];
+  std::string folded = FoldRegistryName(kept);
+  if (const auto found = subkeyPlaces_.find(folded); found != subkeyPlaces_.end()) {
+    return *found->second;
+  }
   HiveKey& key = subkeys_.emplace_back();
   key.name = std::move(kept);
+  subkeyPlaces_.emplace(std::move(folded), std::prev(subkeys_.end()));
   return key;
 }
 
@@ -66,28 +81,32 @@ bool HiveKey::RemoveSubkey(std::string_view subkeyName) {
 }
 
 void HiveKey::PruneUnlisted() {
-  for (HiveKey& subkey : subkeys_) subkey.PruneUnlisted();
-  const auto kept = [](const HiveKey& key) { return key.listed || !key.subkeys_.empty(); };
-  if (std::all_of(subkeys_.begin(), subkeys_.end(), kept)) return;
-  std::erase_if(subkeys_, [&](const HiveKey& key) { return !kept(key); });
-  PlaceAgain(subkeys_, subkeyPlaces_);
+  for (auto it = subkeys_.begin(); it != subkeys_.end();) {
+    it->PruneUnlisted();
+    if (it->listed || !it->subkeys_.empty()) {
+      ++it;
+    } else {
+      subkeyPlaces_.erase(FoldRegistryName(it->name));
+      it = subkeys_.erase(it);
+    }
+  }
 }
 
 const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
-  return Find(values_, valuePlaces_, valueName);
+  return Find<HiveValue>(valuePlaces_, valueName);
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
   listed = true;
   std::string kept = KeptName(valueName);
-  const auto [place, added] = valuePlaces_.try_emplace(FoldRegistryName(kept), values_.size());
-  if (!added) {
-    HiveValue& value = values_[place->second];
-    value.type = type;
-    value.data = std::move(data);
+  std::string folded = FoldRegistryName(kept);
+  if (const auto found = valuePlaces_.find(folded); found != valuePlaces_.end()) {
+    found->second->type = type;
+    found->second->data = std::move(data);
     return;
   }
   values_.push_back(HiveValue{std::move(kept), type, std::move(data)});
+  valuePlaces_.emplace(std::move(folded), std::prev(values_.end()));
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {

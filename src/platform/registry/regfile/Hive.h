@@ -5,12 +5,14 @@
 // order of keys and values is the order they first appeared, so a file read and
 // written back keeps its layout.
 //
-// A key keeps its values and subkeys in vectors, in that order, and beside each a map
-// from the folded names to their places, so a lookup costs the same in a key of
-// thousands of names as in one of a few, and a file read costs time in line with its size.
+// A key keeps its values and subkeys in lists, in that order, and beside each a map
+// from the folded names to their places: finding, adding and removing a name cost the
+// same in a key of thousands of names as in one of a few, so a file read (removals and
+// all) costs time in line with its size.
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,16 +32,24 @@ class HiveKey {
   // as the parent of one.
   bool listed = false;
 
+  HiveKey() = default;
+  // A copy's maps lead into its own lists.
+  HiveKey(const HiveKey& other);
+  HiveKey& operator=(const HiveKey& other);
+  HiveKey(HiveKey&&) noexcept = default;
+  HiveKey& operator=(HiveKey&&) noexcept = default;
+  ~HiveKey() = default;
+
   // In the order they first appeared.
-  const std::vector<HiveValue>& Values() const { return values_; }
-  const std::vector<HiveKey>& Subkeys() const { return subkeys_; }
+  const std::list<HiveValue>& Values() const { return values_; }
+  const std::list<HiveKey>& Subkeys() const { return subkeys_; }
 
   // The same names, types, data and layout; the maps follow from those.
   bool operator==(const HiveKey& other) const;
 
   HiveKey* FindSubkey(std::string_view subkeyName);
   const HiveKey* FindSubkey(std::string_view subkeyName) const;
-  // Finds the subkey or appends it. A new subkey moves its siblings, never its parent.
+  // Finds the subkey or appends it. A key stays where it is while it exists.
   HiveKey& AddSubkey(std::string_view subkeyName);
   bool RemoveSubkey(std::string_view subkeyName);
   // Drops, all the way down, the keys that are neither listed nor hold a key that is.
@@ -51,11 +61,11 @@ class HiveKey {
   bool RemoveValue(std::string_view valueName);
 
  private:
-  std::vector<HiveValue> values_;
-  std::vector<HiveKey> subkeys_;
-  // Each name folded (FoldRegistryName) → its place in the vector.
-  std::unordered_map<std::string, std::size_t> valuePlaces_;
-  std::unordered_map<std::string, std::size_t> subkeyPlaces_;
+  std::list<HiveValue> values_;
+  std::list<HiveKey> subkeys_;
+  // Each name folded (FoldRegistryName) → its place in the list.
+  std::unordered_map<std::string, std::list<HiveValue>::iterator> valuePlaces_;
+  std::unordered_map<std::string, std::list<HiveKey>::iterator> subkeyPlaces_;
 };
 
 using KeyPath = std::vector<std::string>;

@@ -2,6 +2,7 @@
 // what it writes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/registry/CaseName.h"
@@ -320,7 +321,7 @@ TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
   for (int i = 0; i < count; ++i) {
     const HiveValue* value = key.FindValue(name(i, false));
     ASSERT_NE(value, nullptr) << i;
-    EXPECT_EQ(value, &key.Values()[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(value, &*std::next(key.Values().begin(), i));
     EXPECT_EQ(value->name, name(i, true));
     EXPECT_EQ(value->type, kRegBinary);
     EXPECT_EQ(value->data, std::to_string(i));
@@ -332,7 +333,7 @@ TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
   for (int i = 1; i < count; i += 2) {
     const HiveValue* value = key.FindValue(name(i, true));
     ASSERT_NE(value, nullptr) << i;
-    EXPECT_EQ(value, &key.Values()[static_cast<std::size_t>(i / 2)]);
+    EXPECT_EQ(value, &*std::next(key.Values().begin(), i / 2));
     EXPECT_EQ(value->data, std::to_string(i));
   }
   key.SetValue(name(0, false), kRegSz, "again");
