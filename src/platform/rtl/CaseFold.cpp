@@ -7,18 +7,20 @@
 namespace {
 
 // The upper-case letters by ranges. In a range of pairs only every second code point,
-// from the first, is a capital, and its small letter is the next one.
+// from the first, is a capital, and its small letter is the next one. `inRegistryNames`:
+// the settings file folds the range too.
 struct Capitals {
   char32_t first, last;
   int toSmall;
   bool pairs;
+  bool inRegistryNames = false;
 };
 
 // Unicode's simple lower-case mapping of these ranges, each checked against it.
 constexpr Capitals kCapitals[] = {
-    {0x0041, 0x005A, 32, false},            // Latin A..Z
-    {0x00C0, 0x00D6, 32, false},            // À..Ö
-    {0x00D8, 0x00DE, 32, false},            // Ø..Þ
+    {0x0041, 0x005A, 32, false, true},      // Latin A..Z
+    {0x00C0, 0x00D6, 32, false, true},      // À..Ö
+    {0x00D8, 0x00DE, 32, false, true},      // Ø..Þ
     {0x0100, 0x012F, 1, true},              // Latin Extended-A, Ā..Į
     {0x0130, 0x0130, 0x69 - 0x130, false},  // İ: i
     {0x0132, 0x0137, 1, true},
@@ -38,8 +40,8 @@ constexpr Capitals kCapitals[] = {
     {0x0391, 0x03A1, 32, false},  // Α..Ρ
     {0x03A3, 0x03AB, 32, false},  // Σ..Ϋ
     {0x03D8, 0x03EF, 1, true},
-    {0x0400, 0x040F, 80, false},  // Cyrillic Ѐ..Џ, Ё among them
-    {0x0410, 0x042F, 32, false},  // А..Я
+    {0x0400, 0x040F, 80, false, true},  // Cyrillic Ѐ..Џ, Ё among them
+    {0x0410, 0x042F, 32, false, true},  // А..Я
     {0x0460, 0x0481, 1, true},
     {0x048A, 0x04BF, 1, true},
     {0x04C0, 0x04C0, 15, false},
@@ -53,10 +55,13 @@ constexpr Capitals kCapitals[] = {
     {0xFF21, 0xFF3A, 32, false},  // full-width Ａ..Ｚ
 };
 
-char32_t Fold(char32_t c) {
+enum class Fold { Case, RegistryName };
+
+char32_t Folded(char32_t c, Fold fold) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
   for (const Capitals& range : kCapitals) {
     if (c < range.first) break;
+    if (fold == Fold::RegistryName && !range.inRegistryNames) continue;
     if (c <= range.last && (!range.pairs || (c - range.first) % 2 == 0)) {
       return static_cast<char32_t>(static_cast<int>(c) + range.toSmall);
     }
@@ -64,11 +69,17 @@ char32_t Fold(char32_t c) {
   return c;
 }
 
-}  // namespace
-
-std::string FoldCase(std::string_view text) {
+std::string Folded(std::string_view text, Fold fold) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) utf8::Append(out, Fold(utf8::Next(text, pos)));
+  for (std::size_t pos = 0; pos < text.size();) {
+    utf8::Append(out, Folded(utf8::Next(text, pos), fold));
+  }
   return out;
 }
+
+}  // namespace
+
+std::string FoldCase(std::string_view text) { return Folded(text, Fold::Case); }
+
+std::string FoldRegistryName(std::string_view name) { return Folded(name, Fold::RegistryName); }

@@ -1,5 +1,6 @@
 // Names that a file system without letter case takes for one name fold to one text;
-// names it tells apart stay apart.
+// names it tells apart stay apart. The settings file's names fold only as they always
+// have, so that names a stored file keeps apart are never merged.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,31 @@ TEST(CaseFold, FoldsTheCapitalsOfEachAlphabetToTheirSmallLetters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FoldCase(c.text), c.folded);
+  }
+}
+
+TEST(CaseFold, RegistryNamesFoldAsciiLatin1AndBasicCyrillicOnly) {
+  const struct {
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {"SOFTWARE\\Zorbal MAIN", "software\\zorbal main"},
+      {"ПЕТРОВ Ёлкина ЀЏ", "петров ёлкина ѐџ"},
+      {"ÀÉÎÕÜ ÇØÆÞ", "àéîõü çøæþ"},
+      // × lies among the Latin-1 capitals and has no case.
+      {"× ÷", "× ÷"},
+      // The wider alphabets of FoldCase stay as they are written.
+      {"ŁÓDŹ Ÿ İ", "ŁódŹ Ÿ İ"},
+      {"ΕΛΛΆΔΑ ՀԱՅ Ѡ Ґ ẞ ＡＢＣ", "ΕΛΛΆΔΑ ՀԱՅ Ѡ Ґ ẞ ＡＢＣ"},
+      {"", ""},
+      {"A\xFF"
+       "B",
+       "a\xEF\xBF\xBD"
+       "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FoldRegistryName(c.text), c.folded);
   }
 }
 

@@ -8,13 +8,10 @@
 #include <string>
 
 #include "platform/registry/CaseName.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/rtl/Utf8.h"
-
-#ifndef _WIN32
-#include "platform/registry/regfile/NameFolding.h"
-#endif
 
 namespace {
 
@@ -72,10 +69,8 @@ TEST_P(IllFormedUtf8, ReadsAsItsReplacementInEveryDecoder) {
     EXPECT_EQ(Utf8ToUtf16(CutToUtf16Units(c.text, room)), wide.substr(0, room));
   }
 
-#ifndef _WIN32
   // The settings file's names, which the registry would see through the W functions.
-  EXPECT_EQ(FoldName(c.text), FoldName(c.readAs));
-#endif
+  EXPECT_EQ(FoldRegistryName(c.text), FoldRegistryName(c.readAs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IllFormedUtf8, testing::ValuesIn(kBadInputs),

@@ -1,73 +1,55 @@
 #include "platform/registry/regfile/Hive.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "platform/registry/regfile/NameFolding.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
 
 // Names are kept as the W functions would hand them to the registry: an ill-formed part
 // of the caller's UTF-8 as U+FFFD. So the file written holds only UTF-8 it can read
-// back, and every kept name keeps its length when folded.
+// back.
 std::string KeptName(std::string_view name) { return utf8::ToWellFormed(name); }
 
-// Most keys hold a value or two and few subkeys: up to this many, their folded names are
-// compared one by one, and an index is made only for a key with more.
-constexpr std::size_t kUnindexed = 8;
+template <typename Item>
+using Places = std::unordered_map<std::string, typename std::list<Item>::iterator>;
 
-// The place of the item of that folded name, or NameIndex::kNone.
-template <typename Items>
-std::size_t PlaceOf(const Items& items, const NameIndex& index, std::string_view folded) {
-  if (index.Empty()) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].folded == folded) return i;
-    }
-    return NameIndex::kNone;
-  }
-  return index.Find(folded, [&](std::size_t i) -> const std::string& { return items[i].folded; });
+template <typename Item>
+void Place(std::list<Item>& items, Places<Item>& places) {
+  places.clear();
+  for (auto it = items.begin(); it != items.end(); ++it)
+    places.emplace(FoldRegistryName(it->name), it);
 }
 
-template <typename Items>
-void Reindex(const Items& items, NameIndex& index) {
-  index.Clear();
-  if (items.size() <= kUnindexed) return;
-  for (std::size_t i = 0; i < items.size(); ++i) index.Add(items[i].folded, i);
+template <typename Item>
+Item* Find(const Places<Item>& places, std::string_view name) {
+  const auto found = places.find(FoldRegistryName(name));
+  return found == places.end() ? nullptr : &*found->second;
 }
 
-// The last item has just joined.
-template <typename Items>
-void IndexLast(const Items& items, NameIndex& index) {
-  if (!index.Empty()) {
-    index.Add(items.back().folded, items.size() - 1);
-  } else if (items.size() > kUnindexed) {
-    Reindex(items, index);
-  }
-}
-
-// Removes the items `drop` picks by position; the others keep their order, and their
-// names stay folded as they were.
-template <typename Items, typename Drop>
-void EraseItems(Items& items, NameIndex& index, Drop drop) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (drop(i)) continue;
-    if (kept != i) items[kept] = std::move(items[i]);
-    ++kept;
-  }
-  items.resize(kept);
-  Reindex(items, index);
-}
-
-template <typename Items>
-bool EraseNamed(Items& items, NameIndex& index, std::string_view name) {
-  const std::size_t place = PlaceOf(items, index, FoldName(name));
-  if (place == NameIndex::kNone) return false;
-  EraseItems(items, index, [&](std::size_t i) { return i == place; });
+template <typename Item>
+bool Remove(std::list<Item>& items, Places<Item>& places, std::string_view name) {
+  const auto found = places.find(FoldRegistryName(name));
+  if (found == places.end()) return false;
+  items.erase(found->second);
+  places.erase(found);
   return true;
 }
 
 }  // namespace
+
+HiveKey::HiveKey(const HiveKey& other)
+    : name(other.name), listed(other.listed), values_(other.values_), subkeys_(other.subkeys_) {
+  Place(values_, valuePlaces_);
+  Place(subkeys_, subkeyPlaces_);
+}
+
+HiveKey& HiveKey::operator=(const HiveKey& other) {
+  if (this != &other) *this = HiveKey(other);
+  return *this;
+}
 
 bool HiveKey::operator==(const HiveKey& other) const {
   return name == other.name && listed == other.listed && values_ == other.values_ &&
@@ -75,69 +57,60 @@ bool HiveKey::operator==(const HiveKey& other) const {
 }
 
 HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) {
-  const std::size_t place = PlaceOf(subkeys_, subkeyIndex_, FoldName(subkeyName));
-  return place == NameIndex::kNone ? nullptr : &subkeys_[place];
+  return Find<HiveKey>(subkeyPlaces_, subkeyName);
 }
 
 const HiveKey* HiveKey::FindSubkey(std::string_view subkeyName) const {
-  return const_cast<HiveKey*>(this)->FindSubkey(subkeyName);
+  return Find<HiveKey>(subkeyPlaces_, subkeyName);
 }
 
 HiveKey& HiveKey::AddSubkey(std::string_view subkeyName) {
-  const std::string kept = KeptName(subkeyName);
-  return AddSubkey(kept, FoldName(kept));
-}
-
-HiveKey& HiveKey::AddSubkey(std::string_view subkeyName, std::string_view foldedName) {
-  if (const std::size_t place = PlaceOf(subkeys_, subkeyIndex_, foldedName);
-      place != NameIndex::kNone) {
-    return subkeys_[place];
+  std::string kept = KeptName(subkeyName);
+  std::string folded = FoldRegistryName(kept);
+  if (const auto found = subkeyPlaces_.find(folded); found != subkeyPlaces_.end()) {
+    return *found->second;
   }
   HiveKey& key = subkeys_.emplace_back();
-  key.name = subkeyName;
-  key.folded = foldedName;
-  IndexLast(subkeys_, subkeyIndex_);
+  key.name = std::move(kept);
+  subkeyPlaces_.emplace(std::move(folded), std::prev(subkeys_.end()));
   return key;
 }
 
 bool HiveKey::RemoveSubkey(std::string_view subkeyName) {
-  return EraseNamed(subkeys_, subkeyIndex_, subkeyName);
+  return Remove(subkeys_, subkeyPlaces_, subkeyName);
 }
 
 void HiveKey::PruneUnlisted() {
-  for (HiveKey& subkey : subkeys_) subkey.PruneUnlisted();
-  const auto bare = [](const HiveKey& key) { return !key.listed && key.subkeys_.empty(); };
-  if (std::none_of(subkeys_.begin(), subkeys_.end(), bare)) return;
-  EraseItems(subkeys_, subkeyIndex_, [&](std::size_t i) { return bare(subkeys_[i]); });
+  for (auto it = subkeys_.begin(); it != subkeys_.end();) {
+    it->PruneUnlisted();
+    if (it->listed || !it->subkeys_.empty()) {
+      ++it;
+    } else {
+      subkeyPlaces_.erase(FoldRegistryName(it->name));
+      it = subkeys_.erase(it);
+    }
+  }
 }
 
 const HiveValue* HiveKey::FindValue(std::string_view valueName) const {
-  const std::size_t place = PlaceOf(values_, valueIndex_, FoldName(valueName));
-  return place == NameIndex::kNone ? nullptr : &values_[place];
+  return Find<HiveValue>(valuePlaces_, valueName);
 }
 
 void HiveKey::SetValue(std::string_view valueName, std::uint32_t type, std::string data) {
-  const std::string kept = KeptName(valueName);
-  SetValue(kept, FoldName(kept), type, std::move(data));
-}
-
-void HiveKey::SetValue(std::string_view valueName, std::string_view foldedName, std::uint32_t type,
-                       std::string data) {
   listed = true;
-  if (const std::size_t place = PlaceOf(values_, valueIndex_, foldedName);
-      place != NameIndex::kNone) {
-    HiveValue& value = values_[place];
-    value.type = type;
-    value.data = std::move(data);
+  std::string kept = KeptName(valueName);
+  std::string folded = FoldRegistryName(kept);
+  if (const auto found = valuePlaces_.find(folded); found != valuePlaces_.end()) {
+    found->second->type = type;
+    found->second->data = std::move(data);
     return;
   }
-  values_.push_back(
-      HiveValue{std::string(valueName), type, std::move(data), std::string(foldedName)});
-  IndexLast(values_, valueIndex_);
+  values_.push_back(HiveValue{std::move(kept), type, std::move(data)});
+  valuePlaces_.emplace(std::move(folded), std::prev(values_.end()));
 }
 
 bool HiveKey::RemoveValue(std::string_view valueName) {
-  return EraseNamed(values_, valueIndex_, valueName);
+  return Remove(values_, valuePlaces_, valueName);
 }
 
 KeyPath SplitKeyPath(std::string_view path) {

@@ -1,11 +1,9 @@
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/registry/RegistryApi.h"
-#include "platform/registry/regfile/NameFolding.h"
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileSyntax.h"
 #include "platform/rtl/Utf16.h"
@@ -20,17 +18,6 @@ struct ParseFailure {
   int line;
   std::string what;
 };
-
-// How many names a key path holds, as SplitKeyPath would give them.
-std::size_t PartCount(std::string_view path) {
-  std::size_t parts = 0;
-  for (std::size_t start = 0; start < path.size();) {
-    const std::size_t end = std::min(path.find('\\', start), path.size());
-    if (end > start) ++parts;
-    start = end + 1;
-  }
-  return parts;
-}
 
 int LineAt(std::string_view text, std::size_t pos) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
@@ -50,42 +37,15 @@ int IllFormedUtf16Line(std::string_view units) {
   }
 }
 
-// In a UTF-16 file, the text the parser reads is the units' ASCII: a byte for each unit,
-// the unit itself below 0x80 and kOther for any other. Every character the syntax gives
-// a meaning to is ASCII, so lines, keys, names and strings lie in it where they lie in
-// the units; a name that holds any other character is decoded as the parser reaches it,
-// and a string's units are copied from the file.
-constexpr char kOther = '\x80';
-
-std::string AsciiOfUnits(std::string_view units) {
-  if (units.size() % 2 != 0) {
-    throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
-  }
-  std::string ascii(units.size() / 2, '\0');
-  const auto* bytes = reinterpret_cast<const unsigned char*>(units.data());
-  bool surrogates = false;
-  for (std::size_t i = 0; i < ascii.size(); ++i) {
-    const unsigned low = bytes[2 * i];
-    const unsigned high = bytes[2 * i + 1];
-    ascii[i] = high == 0 && low < 0x80 ? static_cast<char>(low) : kOther;
-    surrogates |= (high & 0xF8) == 0xD8;
-  }
-  // Only a file that has them is read again, for each high surrogate to be followed by a
-  // low one and each low one to follow a high one.
-  std::string unused;
-  if (surrogates && !Utf16LeToUtf8(units, unused, IllFormed::Fail)) {
-    throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
-  }
-  return ascii;
-}
-
-// The text the parser reads: a UTF-8 file's bytes, checked, or a UTF-16 file's ASCII.
-// `units16`: the UTF-16LE units, when the file is UTF-16.
-std::string ReadableText(std::string_view bytes, std::optional<std::string_view>& units16) {
+// The text the parser reads, as UTF-8: a UTF-8 file's bytes, checked, or a UTF-16 file
+// decoded as a whole.
+std::string ReadableText(std::string_view bytes) {
   std::string text;
   if (bytes.starts_with(kUtf16ByteOrderMark)) {
-    units16 = bytes.substr(kUtf16ByteOrderMark.size());
-    text = AsciiOfUnits(*units16);
+    const std::string_view units = bytes.substr(kUtf16ByteOrderMark.size());
+    if (!Utf16LeToUtf8(units, text, IllFormed::Fail)) {
+      throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
+    }
   } else {
     // UTF-8: as earlier versions of this program wrote it (with no mark), and as
     // hand-made files often are (with one or none).
@@ -108,13 +68,10 @@ std::string ReadableText(std::string_view bytes, std::optional<std::string_view>
 }
 
 // Reads the text line by line into the hive. Every name it cuts from the text at its
-// ASCII quotes and backslashes is well-formed UTF-8 (ReadableText makes sure, and a
-// UTF-16 file's names are decoded from its units): the hive keeps them as they stand,
-// folded here once.
+// ASCII quotes and backslashes is well-formed UTF-8, as the whole text is.
 class Parser {
  public:
-  Parser(std::string_view text, std::optional<std::string_view> units16, HiveKey& hive)
-      : text_(text), units16_(units16), rest_(text), hive_(hive) {}
+  Parser(std::string_view text, HiveKey& hive) : rest_(text), hive_(hive) {}
 
   void Run() {
     bool header = false;
@@ -145,12 +102,6 @@ class Parser {
 
  private:
   enum class Place { BeforeKeys, InKey, InDeletedKey };
-  // A key of the last [key]'s path, with its name as written there and folded.
-  struct Level {
-    std::string name;
-    std::string folded;
-    HiveKey* key = nullptr;
-  };
 
   [[noreturn]] void Fail(std::string what) const { throw ParseFailure{line_, std::move(what)}; }
 
@@ -170,106 +121,31 @@ class Parser {
     return true;
   }
 
-  // The text of `span`, a part of the text, as UTF-8: the span itself, unless the file is
-  // UTF-16 and the span holds characters other than ASCII, which are decoded from the
-  // units (into decoded_, which the next call uses again).
-  std::string_view Decoded(std::string_view span) {
-    if (!units16_ || span.find(kOther) == std::string_view::npos) return span;
-    const auto at = static_cast<std::size_t>(span.data() - text_.data());
-    decoded_.clear();
-    Utf16LeToUtf8(units16_->substr(2 * at, 2 * span.size()), decoded_,
-                  IllFormed::Fail);  // checked by AsciiOfUnits
-    return decoded_;
-  }
-
-  // TakeQuoted, with the characters the text stands for.
-  bool TakeQuotedText(std::string_view& text, std::string& value) {
-    const std::string_view from = text;
-    if (!TakeQuoted(text, value)) return false;
-    if (units16_ && value.find(kOther) != std::string::npos) {
-      std::string_view decoded = Decoded(from.substr(0, from.size() - text.size()));
-      TakeQuoted(decoded, value);
-    }
-    return true;
-  }
-
   void Section(std::string_view line) {
     if (line.size() < 2 || line.back() != ']') Fail("the key has no closing ']'");
     std::string_view inner = line.substr(1, line.size() - 2);
     const bool deletion = !inner.empty() && inner.front() == '-';
     if (deletion) inner.remove_prefix(1);
-    const std::size_t parts = PartCount(inner);
-    if (parts == 0) Fail("the key has no name");
+    KeyPath path = SplitKeyPath(inner);
+    if (path.empty()) Fail("the key has no name");
     // The tree is walked and freed recursively; the registry's own limit keeps that
     // shallow, however the file was made.
-    if (parts - 1 > kMaxKeyDepth) {
+    if (path.size() - 1 > kMaxKeyDepth) {
       Fail("the key lies deeper than the " + std::to_string(kMaxKeyDepth) +
            " levels a registry allows");
     }
     if (deletion) {
-      KeyPath path = SplitKeyPath(Decoded(inner));
       const std::string last = path.back();
       path.pop_back();
       if (HiveKey* parent = FindHiveKey(hive_, path)) parent->RemoveSubkey(last);
-      levels_.clear();  // the removed key's siblings have moved
       removedKeys_ = true;
       current_ = nullptr;
       place_ = Place::InDeletedKey;
     } else {
       // Only this key's values change until the next [key], so it stays where it is.
-      current_ = &KeyOfPath(inner);
+      current_ = &CreateHiveKey(hive_, path);
       place_ = Place::InKey;
     }
-  }
-
-  // The key a [key] names, created with the keys above it when missing. A file lists a
-  // key's subkeys after it and beside one another, as it is written, so a path mostly
-  // begins with parts of the one before: the keys of those parts are taken from
-  // `levels_` instead of being looked up (or their names folded) again. They stay where
-  // they are meanwhile: a new key moves only its siblings, which lie past the parts
-  // shared, and a [-key], which moves its own siblings, empties `levels_`.
-  HiveKey& KeyOfPath(std::string_view path) {
-    HiveKey* key = &hive_;
-    std::size_t level = 0;
-    bool shared = true;
-    for (std::size_t start = 0; start < path.size();) {
-      const std::size_t end = std::min(path.find('\\', start), path.size());
-      if (end > start) {
-        const std::string_view part = Decoded(path.substr(start, end - start));
-        bool partFolded = false;
-        if (shared && level < levels_.size() && SameKey(levels_[level], part, partFolded)) {
-          key = levels_[level].key;
-        } else {
-          shared = false;
-          levels_.resize(level + 1);
-          Level& at = levels_[level];
-          at.name.assign(part);
-          if (partFolded) {
-            std::swap(at.folded, folded_);
-          } else {
-            FoldNameInto(part, at.folded);
-          }
-          key = &key->AddSubkey(part, at.folded);
-          at.key = key;
-        }
-        ++level;
-      }
-      start = end + 1;
-    }
-    levels_.resize(level);
-    key->listed = true;
-    return *key;
-  }
-
-  // Whether `part` names the key of `level`: the same text, or the same folded. When it
-  // was folded (`folded`), the part folded is left in `folded_`, for a new key to take.
-  bool SameKey(const Level& level, std::string_view part, bool& folded) {
-    if (level.name == part) return true;
-    // Folding keeps the length of a well-formed name, as both are.
-    if (level.name.size() != part.size()) return false;
-    FoldNameInto(part, folded_);
-    folded = true;
-    return level.folded == folded_;
   }
 
   void Value(std::string_view line) {
@@ -277,7 +153,7 @@ class Parser {
     name.clear();
     if (line.front() == '@') {
       line.remove_prefix(1);
-    } else if (!TakeQuotedText(line, name)) {
+    } else if (!TakeQuoted(line, name)) {
       Fail("the value name has no closing quote");
     }
     line = TrimLeft(line);
@@ -293,10 +169,7 @@ class Parser {
     }
     std::uint32_t type = kRegSz;
     std::string data = Data(line, type);
-    if (key != nullptr) {
-      FoldNameInto(name, folded_);
-      key->SetValue(name, folded_, type, std::move(data));
-    }
+    if (key != nullptr) key->SetValue(name, type, std::move(data));
   }
 
   std::string Data(std::string_view text, std::uint32_t& type) {
@@ -330,23 +203,11 @@ class Parser {
   }
 
   // The data of the "..." string at the front of `text`, which it takes off: UTF-16LE
-  // with its final NUL. When the file is UTF-16 and the string holds no escapes, its
-  // units are the file's own, copied rather than decoded and encoded again.
+  // with its final NUL.
   std::string StringData(std::string_view& text) {
+    if (!TakeQuoted(text, value_)) Fail("the string has no closing quote");
     std::string data;
-    const std::size_t close = text.find('"', 1);
-    const std::string_view inner = text.substr(1, close - 1);
-    if (units16_ && close != std::string_view::npos &&
-        inner.find('\\') == std::string_view::npos) {
-      // A unit for each character of the text.
-      const auto from = static_cast<std::size_t>(inner.data() - text_.data());
-      data.reserve(2 * inner.size() + 2);
-      data.assign(units16_->substr(2 * from, 2 * inner.size()));
-      text.remove_prefix(close + 1);
-    } else {
-      if (!TakeQuotedText(text, value_)) Fail("the string has no closing quote");
-      Utf8ToUtf16Le(value_, data, IllFormed::Replace);  // the whole line is known to be UTF-8
-    }
+    Utf8ToUtf16Le(value_, data, IllFormed::Replace);  // the whole text is known to be UTF-8
     data.append(2, '\0');
     return data;
   }
@@ -379,23 +240,16 @@ class Parser {
     if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
   }
 
-  const std::string_view text_;
-  const std::optional<std::string_view> units16_;  // the file's units, if it is UTF-16
   std::string_view rest_;  // the text after the current line
-  std::string decoded_;  // what Decoded gave last
   bool done_ = false;      // the last line has been taken
   int line_ = 0;           // the current line's number, from 1
   HiveKey& hive_;
-  // A folded name, the current value's name and string: their storage is used again
-  // line after line.
-  std::string folded_;
+  // The current value's name and string: their storage is used again line after line.
   std::string name_;
   std::string value_;
   Place place_ = Place::BeforeKeys;
   HiveKey* current_ = nullptr;  // the key of the values that follow; none after a [-key]
-  // The keys of the last [key]'s path, from the top's subkey down.
-  std::vector<Level> levels_;
-  bool removedKeys_ = false;  // a [-key] was met
+  bool removedKeys_ = false;    // a [-key] was met
 };
 
 }  // namespace
@@ -403,9 +257,8 @@ class Parser {
 bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
   try {
     HiveKey parsed;
-    std::optional<std::string_view> units16;
-    const std::string text = ReadableText(bytes, units16);
-    Parser(text, units16, parsed).Run();
+    const std::string text = ReadableText(bytes);
+    Parser(text, parsed).Run();
     hive = std::move(parsed);
     return true;
   } catch (const ParseFailure& failure) {

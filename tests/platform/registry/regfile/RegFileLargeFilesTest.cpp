@@ -140,6 +140,26 @@ std::vector<LargeFile> LargeFiles() {
         {"Software\\Kept", "v899", Cyrillic(899)},
         {"Software\\Gone\\198", "last", std::nullopt, false},
         {"Software\\Gone\\199", "last", "есть"s}}},
+      {"everything deleted, some written again",
+       [] {
+         // Each removal where the others stay in their order, and names that come back
+         // in another spelling are new names at the end.
+         std::string body = Section("Software\\Churn");
+         for (int i = 0; i < 5000; ++i) body += Line("v" + std::to_string(i), Cyrillic(i));
+         for (int i = 0; i < 5000; ++i) body += "\"V" + std::to_string(i) + "\"=-\r\n";
+         for (int i = 0; i < 5000; i += 2) body += Line("V" + std::to_string(i), "снова");
+         for (int i = 0; i < 3000; ++i) body += Section("Software\\Churn\\" + std::to_string(i));
+         for (int i = 0; i < 3000; ++i) {
+           body += "\r\n[-HKEY_CURRENT_USER\\SOFTWARE\\churn\\" + std::to_string(i) + "]\r\n";
+         }
+         return body + Section("Software\\Churn\\2999") + Line("back", "да");
+       },
+       {{"Software\\Churn", "v1", std::nullopt},
+        {"Software\\Churn", "v0", "снова"s},
+        {"Software\\Churn", "V4998", "снова"s},
+        {"Software\\Churn", "v4999", std::nullopt},
+        {"Software\\Churn\\0", "", std::nullopt, false},
+        {"Software\\Churn\\2999", "back", "да"s}}},
   };
 }
 

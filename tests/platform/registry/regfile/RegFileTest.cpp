@@ -2,6 +2,7 @@
 // what it writes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/registry/CaseName.h"
@@ -118,8 +119,7 @@ TEST(RegFileTest, ReadsUtf16WithByteOrderMark) {
             "\x1C\x04\x38\x04\x40\x04\0\0"s);
 }
 
-// A UTF-16 file is read from its units' ASCII, with only its names decoded: whatever
-// the text holds, it must read as the same text in UTF-8 does.
+// Whatever the text holds, a UTF-16 file must read as the same text in UTF-8 does.
 TEST(RegFileTest, AUtf16FileReadsAsTheSameTextInUtf8) {
   const std::string text =
       "Windows Registry Editor Version 5.00\r\n"
@@ -143,9 +143,9 @@ TEST(RegFileTest, AUtf16FileReadsAsTheSameTextInUtf8) {
   EXPECT_EQ(Parse(AsWritten(text)), fromUtf8);
   EXPECT_EQ(Value(fromUtf8, "HKEY_CURRENT_USER\\программы\\ёлка \U0001F332", "путь").data,
             AsWritten("второй, тот же \U0001F600").substr(2) + "\0\0"s);
-  EXPECT_EQ(Value(fromUtf8, "HKEY_CURRENT_USER\\Программы\\Ёлка \U0001F332",
-                  "Имя \"в кавычках\"").data,
-            "\x2a\0\0\0"s);
+  EXPECT_EQ(
+      Value(fromUtf8, "HKEY_CURRENT_USER\\Программы\\Ёлка \U0001F332", "Имя \"в кавычках\"").data,
+      "\x2a\0\0\0"s);
   EXPECT_EQ(Key(fromUtf8, "HKEY_CURRENT_USER\\Программы").Subkeys().size(), 1u);
 }
 
@@ -304,10 +304,9 @@ TEST(RegFileTest, ARootWhoseNameStartsWithAMinusStaysAKey) {
   EXPECT_EQ(Parse(written), hive);
 }
 
-// A key finds its values by their folded names one by one while it holds a few, and by
-// an index once it holds more: either way, and across the change, a value is found in
-// any spelling, replaced where it stands with the case first written, and removed with
-// the others kept in their order.
+// A key finds its values by their folded names, however many it holds: a value is found
+// in any spelling, replaced where it stands with the case first written, and removed
+// with the others kept in their order (and found where they now lie).
 class HiveValuesTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
@@ -322,7 +321,7 @@ TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
   for (int i = 0; i < count; ++i) {
     const HiveValue* value = key.FindValue(name(i, false));
     ASSERT_NE(value, nullptr) << i;
-    EXPECT_EQ(value, &key.Values()[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(value, &*std::next(key.Values().begin(), i));
     EXPECT_EQ(value->name, name(i, true));
     EXPECT_EQ(value->type, kRegBinary);
     EXPECT_EQ(value->data, std::to_string(i));
@@ -334,7 +333,7 @@ TEST_P(HiveValuesTest, FoundReplacedAndRemovedInAnySpelling) {
   for (int i = 1; i < count; i += 2) {
     const HiveValue* value = key.FindValue(name(i, true));
     ASSERT_NE(value, nullptr) << i;
-    EXPECT_EQ(value, &key.Values()[static_cast<std::size_t>(i / 2)]);
+    EXPECT_EQ(value, &*std::next(key.Values().begin(), i / 2));
     EXPECT_EQ(value->data, std::to_string(i));
   }
   key.SetValue(name(0, false), kRegSz, "again");
