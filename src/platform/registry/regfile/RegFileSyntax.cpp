@@ -1,5 +1,7 @@
 #include "platform/registry/regfile/RegFileSyntax.h"
 
+#include "platform/rtl/AsciiCase.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -10,8 +12,6 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -59,10 +59,7 @@ std::string Quoted(std::string_view value) {
 }
 
 bool TakeWord(std::string_view& text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (Lower(text[i]) != Lower(word[i])) return false;
-  }
+  if (!EqualsAsciiNoCase(text.substr(0, word.size()), word)) return false;
   text.remove_prefix(word.size());
   return true;
 }

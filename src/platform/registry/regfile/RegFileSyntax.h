@@ -22,7 +22,8 @@ bool TakeQuoted(std::string_view& text, std::string& value);
 // The inverse: `value` in quotes, with \ and " escaped.
 std::string Quoted(std::string_view value);
 
-// Takes `word` (compared without case) off the front of `text`, if it is there.
+// Takes `word` (ASCII, in lower case; compared without case) off the front of `text`, if
+// it is there.
 bool TakeWord(std::string_view& text, std::string_view word);
 // Takes 1 to `maxDigits` hex digits off the front of `text`.
 bool TakeHexNumber(std::string_view& text, std::size_t maxDigits, std::uint32_t& number);
