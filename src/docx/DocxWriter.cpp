@@ -16,7 +16,7 @@ void WriteDocx(const std::vector<TTitlePageFields>& pages, const std::string& ta
   if (!keep.empty() && SameFile(keep, target)) RaiseInOutError(kErrorSharingViolation);
   const std::string bytes = DocxBytes(pages, std::chrono::system_clock::now());
   // A saved document is a file of the user's like the HTML copy, not a private one.
-  if (const int code = FileReplacement::ReplaceWith(target, bytes,
-                                                    FileReplacement::Permissions::UserDefault))
-    RaiseInOutError(code);
+  if (const Failure failure =
+          FileReplacement::ReplaceWith(target, bytes, FileReplacement::Permissions::UserDefault))
+    RaiseInOutError(failure.code);
 }

@@ -15,14 +15,14 @@ namespace {
 
 std::string ReadWhole(const std::string& source) {
   file_api::NativeHandle handle = file_api::kNoHandle;
-  if (const int code = file_api::Open(source, file_api::Access::Read, handle))
-    RaiseInOutError(code);
+  if (const Failure failure = file_api::Open(source, file_api::Access::Read, handle))
+    RaiseInOutError(failure.code);
   file_api::FileHandle held(handle);
   std::string bytes;
   // No limit of its own: the working file is what the HTML save reads too.
-  if (const file_api::Failure failure = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
+  if (const Failure failure = file_api::ReadToEnd(held.get(), bytes.max_size(), bytes))
     RaiseInOutError(failure.code);
-  if (const int code = file_api::Close(held.release())) RaiseInOutError(code);
+  if (const Failure failure = file_api::Close(held.release())) RaiseInOutError(failure.code);
   return bytes;
 }
 
@@ -44,13 +44,13 @@ void WritePdf(std::string_view document, const std::string& target, const PdfOpt
   // private one.
   {
     FileReplacement trial;
-    if (!trial.Begin(target, FileReplacement::Permissions::UserDefault))
-      RaiseInOutError(trial.WindowsCode());
+    if (const Failure failure = trial.Begin(target, FileReplacement::Permissions::UserDefault))
+      RaiseInOutError(failure.code);
   }
   const std::string pdf = PdfOf(document, options);
-  if (const int code =
+  if (const Failure failure =
           FileReplacement::ReplaceWith(target, pdf, FileReplacement::Permissions::UserDefault))
-    RaiseInOutError(code);
+    RaiseInOutError(failure.code);
 }
 
 void WritePdfOfFile(const std::string& source, const std::string& target,

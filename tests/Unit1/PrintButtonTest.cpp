@@ -44,7 +44,7 @@ class HeldFile {
  public:
   HeldFile(const fs::path& file, file_api::Access access) {
     file_api::NativeHandle handle = file_api::kNoHandle;
-    EXPECT_EQ(file_api::Open(Utf8(file), access, handle), 0) << file;
+    EXPECT_EQ(file_api::Open(Utf8(file), access, handle).code, 0) << file;
     handle_.reset(handle);
   }
 

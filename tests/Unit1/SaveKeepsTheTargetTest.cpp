@@ -11,6 +11,7 @@
 #include "Form1Window.h"
 #include "platform/rtl/FileReplacement.h"
 #include "support/StandIn.h"
+#include "support/Worked.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ using testing_support::ScopedEnvironment;
 using testing_support::StandInBrowser;
 using testing_support::TempDir;
 using testing_support::Utf8;
+using testing_support::Worked;
 using testing_support::WriteBytes;
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(SaveOverAFile, AWordSaveRemovesAKilledSavesTemporaryAndKeepsARunningOnes)
   WriteBytes(target, "an older document");
   WriteBytes(PathOf(folder.file("отчёт.docx.tmp-k1ll3d")), "half a document");
   FileReplacement running;
-  ASSERT_TRUE(running.Begin(Utf8(target))) << running.ErrorText();
+  ASSERT_TRUE(Worked(running.Begin(Utf8(target))));
 
   CreateThenSave(target, kDocxType);
   EXPECT_TRUE(Errors().empty()) << Errors()[0];

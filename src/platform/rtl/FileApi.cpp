@@ -2,16 +2,13 @@
 
 #include "platform/rtl/FileApi.h"
 
-#include "platform/rtl/SystemReason.h"
-
 namespace file_api {
 
 Failure ReadToEnd(NativeHandle handle, std::size_t limit, std::string& bytes) {
   char buffer[16 * 1024];
   while (bytes.size() <= limit) {
     std::size_t done = 0;
-    if (const int code = Read(handle, buffer, sizeof buffer, done))
-      return {code, SystemReason(LastSystemError())};
+    if (Failure failure = Read(handle, buffer, sizeof buffer, done)) return failure;
     if (done == 0) break;
     bytes.append(buffer, done);
   }

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/SystemReason.h"
 
 namespace file_api {
 
@@ -74,7 +75,11 @@ int MissingCode(const std::string& path) {
 // for a partner that never comes, or never end.
 bool IsPipeOrSocket(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
 
-int OpenError(const std::string& path, int error) {
+// The failure `error` (an errno value) as the program reports it: its Windows code and
+// strerror's words.
+Failure FailureOf(int error) { return {CodeFromErrno(error), SystemReason(error)}; }
+
+int OpenErrorCode(const std::string& path, int error) {
   if (error == ENOENT) return MissingCode(path);
   // ENXIO is how a FIFO that nobody reads refuses a non-blocking writer, and how a socket
   // refuses any open; a look at the name (which cannot block) tells them from a device.
@@ -88,15 +93,16 @@ int OpenError(const std::string& path, int error) {
 // FILE_SHARE_READ for one open file description: readers share, a writer is
 // alone. Non-blocking, whole file; it also holds between two descriptors of one
 // process, which classic POSIX record locks do not.
-int Lock(int fd, Access access) {
+Failure Lock(int fd, Access access) {
   struct flock lock {};
   lock.l_type = access == Access::Read ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = 0;  // to the end, however far the file grows
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {};
   const int error = errno;
-  return error == EAGAIN || error == EACCES ? kErrorSharingViolation : CodeFromErrno(error);
+  if (error == EAGAIN || error == EACCES) return {kErrorSharingViolation, SystemReason(error)};
+  return FailureOf(error);
 }
 
 }  // namespace
@@ -115,90 +121,90 @@ int OpenRetrying(const char* path, int flags, unsigned mode) {
   return fd;
 }
 
-int Open(const std::string& path, Access access, NativeHandle& handle) {
+Failure Open(const std::string& path, Access access, NativeHandle& handle) {
   // Windows knows no empty name; ENOENT would make it "File not found".
-  if (path.empty()) return 3;
+  if (path.empty()) return {3, SystemReason(ENOENT)};
   // No O_TRUNC: the file is truncated only once the lock is ours, so an open
   // that fails with a sharing violation leaves the other holder's file intact.
   // O_NONBLOCK: a FIFO opens at once instead of waiting for its other end, and is
   // then refused by its type; a device gets its blocking mode back below.
   const int flags = (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT) | O_NONBLOCK;
   const int fd = OpenRetrying(path.c_str(), flags, 0666);
-  if (fd < 0) return OpenError(path, errno);
+  if (fd < 0) {
+    const int error = errno;
+    return {OpenErrorCode(path, error), SystemReason(error)};
+  }
 
-  int result = 0;
+  Failure failure;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    result = CodeFromErrno(errno);
+    failure = FailureOf(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    result = 5;  // CreateFile refuses a folder with access denied
+    failure = {5, SystemReason(EISDIR)};  // CreateFile refuses a folder with access denied
   } else if (IsPipeOrSocket(info.st_mode)) {
-    result = kErrorCantAccessFile;
+    failure = {kErrorCantAccessFile, SystemReason(ENXIO)};
   } else if (S_ISREG(info.st_mode)) {
     // Share modes and truncation are for files; devices such as /dev/full are
     // opened as they are.
-    result = Lock(fd, access);
-    if (result == 0 && access == Access::Write && info.st_size != 0 && ::ftruncate(fd, 0) != 0) {
-      result = CodeFromErrno(errno);
+    failure = Lock(fd, access);
+    if (!failure && access == Access::Write && info.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+      failure = FailureOf(errno);
     }
   } else {
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-      result = CodeFromErrno(errno);
+      failure = FailureOf(errno);
     }
   }
-  if (result != 0) {
+  if (failure) {
     ::close(fd);
-    return result;
+    return failure;
   }
   handle = fd;
-  return 0;
+  return {};
 }
 
-int Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done) {
+Failure Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& done) {
   done = 0;
   ssize_t got;
   do {
     got = ::read(static_cast<int>(handle), buffer, std::min<std::size_t>(size, SSIZE_MAX));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) return CodeFromErrno(errno);
+  if (got < 0) return FailureOf(errno);
   done = static_cast<std::size_t>(got);
-  return 0;
+  return {};
 }
 
-int Write(NativeHandle handle, const char* data, std::size_t size) {
+Failure Write(NativeHandle handle, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t put = ::write(static_cast<int>(handle), data, std::min<std::size_t>(size, SSIZE_MAX));
     if (put < 0) {
       if (errno == EINTR) continue;
-      return CodeFromErrno(errno);
+      return FailureOf(errno);
     }
-    if (put == 0) {
-      // No progress and no reason given: the medium is full.
-      errno = ENOSPC;
-      return CodeFromErrno(errno);
-    }
+    // No progress and no reason given: the medium is full.
+    if (put == 0) return FailureOf(ENOSPC);
     data += put;
     size -= static_cast<std::size_t>(put);
   }
-  return 0;
+  return {};
 }
 
-int CutTo(NativeHandle handle, std::uint64_t size) {
+Failure CutTo(NativeHandle handle, std::uint64_t size) {
   const int fd = static_cast<int>(handle);
   struct stat status {};
-  if (::fstat(fd, &status) != 0) return CodeFromErrno(errno);
+  if (::fstat(fd, &status) != 0) return FailureOf(errno);
   if (static_cast<std::uint64_t>(status.st_size) > size &&
       ::ftruncate(fd, static_cast<off_t>(size)) != 0)
-    return CodeFromErrno(errno);
-  if (::lseek(fd, 0, SEEK_END) < 0) return CodeFromErrno(errno);
-  return 0;
+    return FailureOf(errno);
+  if (::lseek(fd, 0, SEEK_END) < 0) return FailureOf(errno);
+  return {};
 }
 
-int Close(NativeHandle handle) {
+Failure Close(NativeHandle handle) {
   // Linux releases the descriptor even when close reports an error, so no retry.
-  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return CodeFromErrno(errno);
-  return 0;
+  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return FailureOf(errno);
+  return {};
 }
 
 }  // namespace file_api

@@ -3,10 +3,10 @@
 
 #include "platform/rtl/FileReplacement.h"
 
-int FileReplacement::ReplaceWith(const std::string& target, std::string_view bytes,
-                                 Permissions permissions) {
+Failure FileReplacement::ReplaceWith(const std::string& target, std::string_view bytes,
+                                     Permissions permissions) {
   FileReplacement replacement;
-  const bool replaced =
-      replacement.Begin(target, permissions) && replacement.Write(bytes) && replacement.Commit();
-  return replaced ? 0 : replacement.WindowsCode();
+  if (Failure failure = replacement.Begin(target, permissions)) return failure;
+  if (Failure failure = replacement.Write(bytes)) return failure;
+  return replacement.Commit();
 }

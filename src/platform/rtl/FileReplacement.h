@@ -39,12 +39,18 @@ class FileReplacement {
   // folder owner's, as the kernel's protected_symlinks rule has it (otherwise access
   // denied). A target that exists but may not be written (read-only) is refused, here
   // and again at Commit.
-  bool Begin(const std::string& target, Permissions permissions = Permissions::OwnerOnly);
+  //
+  // Begin, Write and Commit report a failure with the Windows error code that EInOutError
+  // carries (on POSIX the code the same failure gives there: a missing folder is 3) and
+  // "<path>: <the system's words>". The path is the target, or its folder when the folder
+  // is at fault; never the temporary's random name, so that the same failure reads the
+  // same each time.
+  Failure Begin(const std::string& target, Permissions permissions = Permissions::OwnerOnly);
 
   // The temporary file. Empty before Begin.
   const std::string& TemporaryPath() const { return temporary_; }
   // Appends to the temporary file.
-  bool Write(std::string_view bytes);
+  Failure Write(std::string_view bytes);
 
   // Flushes the temporary file to disk and renames it over the target; on POSIX the new
   // file first takes an existing target's permission bits (never more than it had; for
@@ -53,22 +59,12 @@ class FileReplacement {
   // a step fails: the temporary file is then gone and the target as it was, except
   // when only that last flush of the folder failed (the new file is in place, but may
   // not survive a power cut).
-  bool Commit();
+  Failure Commit();
 
-  // After a failure: the system's error code (errno on POSIX, GetLastError on
-  // Windows) and "<path>: <reason>". The path is the target, or its folder when the
-  // folder is at fault; never the temporary's random name, so that the same failure
-  // reads the same each time.
-  int ErrorCode() const { return errorCode_; }
-  const std::string& ErrorText() const { return errorText_; }
-  // The same failure as the Windows error code that EInOutError carries: ErrorCode on
-  // Windows; on POSIX the code the same failure gives there (a missing folder is 3).
-  int WindowsCode() const;
-
-  // The whole of `bytes` in place of `target` in one step (Begin, Write, Commit); 0, or
-  // the failure as WindowsCode gives it.
-  static int ReplaceWith(const std::string& target, std::string_view bytes,
-                         Permissions permissions);
+  // The whole of `bytes` in place of `target` in one step (Begin, Write, Commit), and
+  // the failure of the step that failed.
+  static Failure ReplaceWith(const std::string& target, std::string_view bytes,
+                             Permissions permissions);
 
   // Removes the temporaries that replacements of `target` which never ended (a killed
   // run) left beside it: files of the temporaries' own name pattern, of our user, that
@@ -78,12 +74,13 @@ class FileReplacement {
   static void RemoveLeftovers(const std::string& target);
 
  private:
-  bool Fail(const std::string& path, int code);
+  // Takes the temporary file away; `error` is the system's (errno, or GetLastError).
+  Failure Fail(const std::string& path, int error);
+  // The same for a failed file call, whose code and words are its own.
+  Failure Fail(const std::string& path, const Failure& failure);
 
   std::string target_;     // the file renamed onto: a link's target, resolved
   std::string temporary_;  // "" when there is none (not begun, committed or removed)
   file_api::FileHandle handle_;
-  int errorCode_ = 0;
-  std::string errorText_;
   Permissions permissions_ = Permissions::OwnerOnly;  // as Begin was asked
 };

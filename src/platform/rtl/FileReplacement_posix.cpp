@@ -140,18 +140,20 @@ FileReplacement::~FileReplacement() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-bool FileReplacement::Fail(const std::string& path, int code) {
-  errorCode_ = code;
-  errorText_ = path + ": " + SystemReason(code);
+Failure FileReplacement::Fail(const std::string& path, int error) {
+  return Fail(path, Failure(file_api::WindowsCodeOf(error, target_), SystemReason(error)));
+}
+
+Failure FileReplacement::Fail(const std::string& path, const Failure& failure) {
   handle_.reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
-  return false;
+  return {failure.code, path + ": " + failure.reason};
 }
 
 bool FileReplacement::HeldOpen(const std::string&) { return false; }
 
-bool FileReplacement::Begin(const std::string& target, Permissions permissions) {
+Failure FileReplacement::Begin(const std::string& target, Permissions permissions) {
   permissions_ = permissions;
   if (const int refused = ResolveLinks(target, target_)) return Fail(target, refused);
   if (ReadOnly(target_)) return Fail(target_, EACCES);
@@ -179,21 +181,19 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
       continue;
     handle_ = std::move(fd);
     temporary_ = std::move(candidate);
-    return true;
+    return {};
   }
   return Fail(FolderOf(target_), EEXIST);
 }
 
-int FileReplacement::WindowsCode() const { return file_api::WindowsCodeOf(errorCode_, target_); }
-
-bool FileReplacement::Write(std::string_view bytes) {
+Failure FileReplacement::Write(std::string_view bytes) {
   if (!handle_) return Fail(target_, EBADF);
-  if (file_api::Write(handle_.get(), bytes.data(), bytes.size()) != 0)
-    return Fail(target_, LastSystemError());
-  return true;
+  if (const Failure failure = file_api::Write(handle_.get(), bytes.data(), bytes.size()))
+    return Fail(target_, failure);
+  return {};
 }
 
-bool FileReplacement::Commit() {
+Failure FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, EBADF);
   const int descriptor = static_cast<int>(handle_.get());
   if (const int error = KeepWhatTheOwnerGave(descriptor, target_, permissions_))
@@ -213,8 +213,8 @@ bool FileReplacement::Commit() {
   const std::string folder = FolderOf(target_);
   const file_api::FileHandle dir(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
   if (!dir) return Fail(folder, errno);
-  const bool synced = ::fsync(static_cast<int>(dir.get())) == 0 || errno == EINVAL;
-  return synced || Fail(folder, errno);
+  if (::fsync(static_cast<int>(dir.get())) != 0 && errno != EINVAL) return Fail(folder, errno);
+  return {};
 }
 
 void FileReplacement::RemoveLeftovers(const std::string& target) {

@@ -62,13 +62,15 @@ FileReplacement::~FileReplacement() {
   if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
 }
 
-bool FileReplacement::Fail(const std::string& path, int code) {
-  errorCode_ = code;
-  errorText_ = path + ": " + SystemReason(code);
+Failure FileReplacement::Fail(const std::string& path, int error) {
+  return Fail(path, Failure(error, SystemReason(error)));
+}
+
+Failure FileReplacement::Fail(const std::string& path, const Failure& failure) {
   handle_.reset();
   if (!temporary_.empty()) ::DeleteFileW(Widen(temporary_).c_str());
   temporary_.clear();
-  return false;
+  return {failure.code, path + ": " + failure.reason};
 }
 
 bool FileReplacement::HeldOpen(const std::string& target) {
@@ -83,7 +85,7 @@ bool FileReplacement::HeldOpen(const std::string& target) {
 }
 
 // The folder's rights apply to the file on Windows, whichever permissions are asked.
-bool FileReplacement::Begin(const std::string& target, Permissions permissions) {
+Failure FileReplacement::Begin(const std::string& target, Permissions permissions) {
   target_ = target;
   permissions_ = permissions;
   if (ReadOnly(target_)) return Fail(target_, ERROR_ACCESS_DENIED);
@@ -97,7 +99,7 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
     if (file != INVALID_HANDLE_VALUE) {
       handle_.reset(reinterpret_cast<std::intptr_t>(file));
       temporary_ = candidate;
-      return true;
+      return {};
     }
     const DWORD error = ::GetLastError();
     // Taken already, by a file or by a folder (which answers with access denied). Access
@@ -111,16 +113,14 @@ bool FileReplacement::Begin(const std::string& target, Permissions permissions) 
   return Fail(FolderOf(target_), ERROR_FILE_EXISTS);
 }
 
-int FileReplacement::WindowsCode() const { return errorCode_; }
-
-bool FileReplacement::Write(std::string_view bytes) {
+Failure FileReplacement::Write(std::string_view bytes) {
   if (!handle_) return Fail(target_, ERROR_INVALID_HANDLE);
-  if (const int code = file_api::Write(handle_.get(), bytes.data(), bytes.size()))
-    return Fail(target_, code);
-  return true;
+  if (const Failure failure = file_api::Write(handle_.get(), bytes.data(), bytes.size()))
+    return Fail(target_, failure);
+  return {};
 }
 
-bool FileReplacement::Commit() {
+Failure FileReplacement::Commit() {
   if (temporary_.empty()) return Fail(target_, ERROR_INVALID_HANDLE);
   if (!::FlushFileBuffers(ToHandle(handle_.get()))) {
     return Fail(target_, static_cast<int>(::GetLastError()));
@@ -132,7 +132,7 @@ bool FileReplacement::Commit() {
     return Fail(target_, static_cast<int>(::GetLastError()));
   }
   temporary_.clear();
-  return true;
+  return {};
 }
 
 void FileReplacement::RemoveLeftovers(const std::string& target) {

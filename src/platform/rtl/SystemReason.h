@@ -5,10 +5,6 @@
 
 #include <string>
 
-// The error of the system call that has just failed: errno, or GetLastError() on
-// Windows. Taken at once, before another call can change it.
-int LastSystemError();
-
 // The words for `error` (an errno value, or a Windows error code): strerror's, or the
 // system message without its closing full stop and line end ("error N" when the system
 // has none).

@@ -2,9 +2,6 @@
 
 #include "platform/rtl/SystemReason.h"
 
-#include <errno.h>
 #include <string.h>
-
-int LastSystemError() { return errno; }
 
 std::string SystemReason(int error) { return strerror(error); }

@@ -5,8 +5,6 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/rtl/Windows.h"
 
-int LastSystemError() { return static_cast<int>(::GetLastError()); }
-
 std::string SystemReason(int error) {
   const DWORD code = static_cast<DWORD>(error);
   wchar_t* text = nullptr;

@@ -24,7 +24,8 @@ class TextFile::HandleSource final : public ByteSource {
   explicit HandleSource(file_api::NativeHandle handle) : handle_(handle) {}
   std::size_t Read(char* buffer, std::size_t size) override {
     std::size_t done = 0;
-    if (const int error = file_api::Read(handle_, buffer, size, done)) RaiseInOutError(error);
+    if (const Failure failure = file_api::Read(handle_, buffer, size, done))
+      RaiseInOutError(failure.code);
     return done;
   }
 
@@ -45,7 +46,8 @@ TextFile::~TextFile() {
 void TextFile::Rewrite(const std::string& path) {
   if (mode_ != Mode::Closed) CloseFile();
   file_api::NativeHandle handle = file_api::kNoHandle;
-  if (const int error = file_api::Open(path, file_api::Access::Write, handle)) RaiseInOutError(error);
+  if (const Failure failure = file_api::Open(path, file_api::Access::Write, handle))
+    RaiseInOutError(failure.code);
   handle_.reset(handle);
   mode_ = Mode::Output;
   if (!output_) output_ = std::make_unique_for_overwrite<char[]>(kOutputBufferSize);
@@ -54,7 +56,8 @@ void TextFile::Rewrite(const std::string& path) {
 void TextFile::Reset(const std::string& path) {
   if (mode_ != Mode::Closed) CloseFile();
   file_api::NativeHandle handle = file_api::kNoHandle;
-  if (const int error = file_api::Open(path, file_api::Access::Read, handle)) RaiseInOutError(error);
+  if (const Failure failure = file_api::Open(path, file_api::Access::Read, handle))
+    RaiseInOutError(failure.code);
   handle_.reset(handle);
   mode_ = Mode::Input;
   source_ = std::make_unique<HandleSource>(handle_.get());
@@ -63,7 +66,7 @@ void TextFile::Reset(const std::string& path) {
 
 void TextFile::WriteLn(std::string_view line) {
   RequireMode(Mode::Output);
-  if (const int error = PutLine(line)) Fail(error);
+  if (const Failure failure = PutLine(line)) Fail(failure);
 }
 
 bool TextFile::Eof() {
@@ -98,13 +101,13 @@ void TextFile::CopyLn(TextFile& target) {
   // WriteLn would put the whole line there; only a failure part-way could tell the two
   // apart, and both kinds are made to end as they would have.
   const std::uint64_t lineStart = target.handedOut_ + target.pending_;
-  int writeError = 0;
+  Failure writeFailure;
   try {
     for (bool ended = false; !ended;) {
       const std::string_view piece = reader_->ReadPiece(ended);
       // A failed write is reported once the line is read, since with ReadLn a
       // failure to read the line would have come first.
-      if (writeError == 0) writeError = ended ? target.PutLine(piece) : target.Put(piece);
+      if (!writeFailure) writeFailure = ended ? target.PutLine(piece) : target.Put(piece);
     }
   } catch (const EInOutError&) {
     // ReadLn would have failed before anything of this line reached the target.
@@ -112,51 +115,51 @@ void TextFile::CopyLn(TextFile& target) {
     target.DropFrom(lineStart);
     throw;
   }
-  if (writeError != 0) target.Fail(writeError);
+  if (writeFailure) target.Fail(writeFailure);
 }
 
 void TextFile::CloseFile() {
   if (mode_ == Mode::Closed) RaiseInOutError(kFileNotOpen);
   if (mode_ == Mode::Output) Flush();
-  const int error = file_api::Close(handle_.release());
+  const Failure failure = file_api::Close(handle_.release());
   Release();
-  if (error) RaiseInOutError(error);
+  if (failure) RaiseInOutError(failure.code);
 }
 
 bool TextFile::IsOpen() const { return mode_ != Mode::Closed; }
 
 void TextFile::Flush() {
-  if (const int error = WriteOut()) Fail(error);
+  if (const Failure failure = WriteOut()) Fail(failure);
 }
 
-// Buffers `bytes`, handing the buffer to the system each time it is full; 0 or the
-// error code of a write.
-int TextFile::Put(std::string_view bytes) {
+// Buffers `bytes`, handing the buffer to the system each time it is full; the failure
+// of a write, if any.
+Failure TextFile::Put(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t taken = std::min(bytes.size(), kOutputBufferSize - pending_);
     std::copy_n(bytes.begin(), taken, output_.get() + pending_);
     pending_ += taken;
     bytes.remove_prefix(taken);
     if (pending_ == kOutputBufferSize) {
-      if (const int error = WriteOut()) return error;
+      if (Failure failure = WriteOut()) return failure;
     }
   }
-  return 0;
+  return {};
 }
 
 // `text` and CR LF.
-int TextFile::PutLine(std::string_view text) {
-  const int error = Put(text);
-  return error != 0 ? error : Put(kLineEnd);
+Failure TextFile::PutLine(std::string_view text) {
+  if (Failure failure = Put(text)) return failure;
+  return Put(kLineEnd);
 }
 
-// Hands what is buffered to the system; 0 or the error code of the write.
-int TextFile::WriteOut() {
-  if (pending_ == 0) return 0;
-  const int error = file_api::Write(handle_.get(), output_.get(), pending_);
+// Hands what is buffered to the system; the write's failure, if any.
+Failure TextFile::WriteOut() {
+  if (pending_ == 0) return {};
+  Failure failure = file_api::Write(handle_.get(), output_.get(), pending_);
   handedOut_ += pending_;
   pending_ = 0;
-  return error;
+  return failure;
 }
 
 // Takes back the output from `offset` on, on disk and in the buffer. A file that
@@ -180,9 +183,9 @@ void TextFile::Release() noexcept {
   source_.reset();
 }
 
-void TextFile::Fail(int code) {
+void TextFile::Fail(const Failure& failure) {
   Release();
-  RaiseInOutError(code);
+  RaiseInOutError(failure.code);
 }
 
 void TextFile::RequireMode(Mode mode) const {

@@ -52,12 +52,12 @@ class TextFile final : public TextOutput {
   enum class Mode { Closed, Input, Output };
 
   void Flush();
-  int Put(std::string_view bytes);
-  int PutLine(std::string_view text);
-  int WriteOut();
+  Failure Put(std::string_view bytes);
+  Failure PutLine(std::string_view text);
+  Failure WriteOut();
   void DropFrom(std::uint64_t offset) noexcept;
   void Release() noexcept;
-  [[noreturn]] void Fail(int code);
+  [[noreturn]] void Fail(const Failure& failure);
   void RequireMode(Mode mode) const;
 
   Mode mode_ = Mode::Closed;

@@ -25,14 +25,14 @@ std::string Sample(std::size_t size) {
 }
 
 // Reads the file `size` bytes long up to `limit`: the failure and what came.
-std::pair<file_api::Failure, std::string> ReadLimited(const TempDir& dir, std::size_t size,
-                                                      std::size_t limit) {
+std::pair<Failure, std::string> ReadLimited(const TempDir& dir, std::size_t size,
+                                            std::size_t limit) {
   WriteBytes(dir.path() / "file", Sample(size));
   file_api::NativeHandle handle = file_api::kNoHandle;
-  EXPECT_EQ(file_api::Open(dir.file("file"), file_api::Access::Read, handle), 0);
+  EXPECT_EQ(file_api::Open(dir.file("file"), file_api::Access::Read, handle).code, 0);
   std::string bytes;
-  file_api::Failure failure = file_api::ReadToEnd(handle, limit, bytes);
-  file_api::Close(handle);
+  Failure failure = file_api::ReadToEnd(handle, limit, bytes);
+  (void)file_api::Close(handle);
   return {failure, bytes};
 }
 
@@ -67,11 +67,11 @@ TEST(ReadToEnd, GivesTheWholeFileOrStopsOnceMoreThanTheLimitHasCome) {
 TEST(ReadToEnd, AFailedReadGivesItsCodeAndTheSystemsWordsAndKeepsWhatCameBefore) {
   TempDir dir;
   file_api::NativeHandle handle = file_api::kNoHandle;
-  ASSERT_EQ(file_api::Open(dir.file("file"), file_api::Access::Write, handle), 0);
+  ASSERT_EQ(file_api::Open(dir.file("file"), file_api::Access::Write, handle).code, 0);
   const file_api::FileHandle file(handle);
   std::string bytes = "before";
   // A handle open for writing only.
-  const file_api::Failure failure = file_api::ReadToEnd(file.get(), 100, bytes);
+  const Failure failure = file_api::ReadToEnd(file.get(), 100, bytes);
   EXPECT_TRUE(failure);
 #ifdef _WIN32
   EXPECT_EQ(failure.code, kErrorAccessDenied);

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/FileReplacement.h"
 #include "support/TempDir.h"
+#include "support/Worked.h"
 
 #ifndef _WIN32
 #include <grp.h>
@@ -27,6 +28,7 @@ using testing_support::ReadBytes;
 using testing_support::SetReadOnly;
 using testing_support::TempDir;
 using testing_support::Utf8;
+using testing_support::Worked;
 using testing_support::WriteBytes;
 
 namespace {
@@ -40,14 +42,14 @@ class FileReplacementTest : public ::testing::Test {
 TEST_F(FileReplacementTest, CommitPutsTheNewFileInPlaceWholeAndLeavesNothingBeside) {
   WriteBytes(PathOf(target_), "old");
   FileReplacement replacement;
-  ASSERT_TRUE(replacement.Begin(target_)) << replacement.ErrorText();
+  ASSERT_TRUE(Worked(replacement.Begin(target_)));
   const std::string temporary = replacement.TemporaryPath();
   EXPECT_EQ(temporary.rfind(target_ + ".tmp-", 0), 0u) << temporary;
   EXPECT_EQ(temporary.size(), target_.size() + 11);
-  ASSERT_TRUE(replacement.Write("new "));
-  ASSERT_TRUE(replacement.Write("contents"));
+  ASSERT_TRUE(Worked(replacement.Write("new ")));
+  ASSERT_TRUE(Worked(replacement.Write("contents")));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "old");
-  ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+  ASSERT_TRUE(Worked(replacement.Commit()));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "new contents");
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
@@ -56,8 +58,8 @@ TEST_F(FileReplacementTest, AReplacementNotCommittedLeavesTheTargetAndRemovesIts
   WriteBytes(PathOf(target_), "old");
   {
     FileReplacement replacement;
-    ASSERT_TRUE(replacement.Begin(target_));
-    ASSERT_TRUE(replacement.Write("half"));
+    ASSERT_TRUE(Worked(replacement.Begin(target_)));
+    ASSERT_TRUE(Worked(replacement.Write("half")));
   }
   EXPECT_EQ(ReadBytes(PathOf(target_)), "old");
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
@@ -69,13 +71,13 @@ TEST_F(FileReplacementTest, TwoAtOnceTakeNamesOfTheirOwnAndNothingInTheWayStopsT
   WriteBytes(PathOf(target_ + ".tmp-"), "stale");
   FileReplacement first;
   FileReplacement second;
-  ASSERT_TRUE(first.Begin(target_));
-  ASSERT_TRUE(second.Begin(target_));
+  ASSERT_TRUE(Worked(first.Begin(target_)));
+  ASSERT_TRUE(Worked(second.Begin(target_)));
   EXPECT_NE(first.TemporaryPath(), second.TemporaryPath());
-  ASSERT_TRUE(first.Write("first"));
-  ASSERT_TRUE(second.Write("second"));
-  ASSERT_TRUE(first.Commit()) << first.ErrorText();
-  ASSERT_TRUE(second.Commit()) << second.ErrorText();
+  ASSERT_TRUE(Worked(first.Write("first")));
+  ASSERT_TRUE(Worked(second.Write("second")));
+  ASSERT_TRUE(Worked(first.Commit()));
+  ASSERT_TRUE(Worked(second.Commit()));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "second");
   EXPECT_EQ(NamesIn(dir_.path()),
             (std::vector<std::string>{"отчёт.pdf", "отчёт.pdf.tmp", "отчёт.pdf.tmp-"}));
@@ -96,13 +98,13 @@ TEST_F(FileReplacementTest, ATargetOfTheLongestNameGetsATemporaryThatFits) {
   name += ".pdf";
   const std::string target = dir_.file(name);
   FileReplacement replacement;
-  ASSERT_TRUE(replacement.Begin(target)) << replacement.ErrorText();
+  ASSERT_TRUE(Worked(replacement.Begin(target)));
   const std::string temporary = Utf8(PathOf(replacement.TemporaryPath()).filename());
   EXPECT_LE(temporary.size(), 255u);
   EXPECT_EQ(temporary.substr(temporary.size() - 11, 5), ".tmp-");
   EXPECT_EQ(name.rfind(temporary.substr(0, temporary.size() - 11), 0), 0u) << "the name's start";
-  ASSERT_TRUE(replacement.Write("whole"));
-  ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+  ASSERT_TRUE(Worked(replacement.Write("whole")));
+  ASSERT_TRUE(Worked(replacement.Commit()));
   EXPECT_EQ(ReadBytes(PathOf(target)), "whole");
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{name});
 }
@@ -131,17 +133,17 @@ TEST_F(FileReplacementTest, TheNextReplacementRemovesLeftoversButNoneThatARunnin
   WriteBytes(PathOf(target_), "old");
   WriteBytes(PathOf(target_ + ".tmp-a1b2c3"), "left by a killed save");
   FileReplacement running;
-  ASSERT_TRUE(running.Begin(target_)) << running.ErrorText();
-  ASSERT_TRUE(running.Write("half"));
-  ASSERT_EQ(
-      FileReplacement::ReplaceWith(target_, "next", FileReplacement::Permissions::UserDefault), 0);
+  ASSERT_TRUE(Worked(running.Begin(target_)));
+  ASSERT_TRUE(Worked(running.Write("half")));
+  ASSERT_TRUE(Worked(
+      FileReplacement::ReplaceWith(target_, "next", FileReplacement::Permissions::UserDefault)));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "next");
   EXPECT_EQ(
       NamesIn(dir_.path()),
       (std::vector<std::string>{"отчёт.pdf", Utf8(PathOf(running.TemporaryPath()).filename())}));
   // The running one goes on undisturbed.
-  ASSERT_TRUE(running.Write(" and the rest"));
-  ASSERT_TRUE(running.Commit()) << running.ErrorText();
+  ASSERT_TRUE(Worked(running.Write(" and the rest")));
+  ASSERT_TRUE(Worked(running.Commit()));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "half and the rest");
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
 }
@@ -151,10 +153,9 @@ TEST_F(FileReplacementTest, AReadOnlyTargetIsRefusedAndLeftAsItIs) {
   WriteBytes(PathOf(target_), "kept");
   SetReadOnly(PathOf(target_), true);
   FileReplacement replacement;
-  EXPECT_FALSE(replacement.Begin(target_));
-  EXPECT_EQ(replacement.ErrorText().rfind(target_ + ": ", 0), 0u) << replacement.ErrorText();
-  EXPECT_NE(replacement.ErrorCode(), 0);
-  EXPECT_EQ(replacement.WindowsCode(), 5) << "access denied";
+  const Failure failure = replacement.Begin(target_);
+  EXPECT_EQ(failure.reason.rfind(target_ + ": ", 0), 0u) << failure.reason;
+  EXPECT_EQ(failure.code, 5) << "access denied";
   SetReadOnly(PathOf(target_), false);
   EXPECT_EQ(ReadBytes(PathOf(target_)), "kept");
   EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"отчёт.pdf"});
@@ -173,21 +174,20 @@ TEST_F(FileReplacementTest, AFolderThatTakesNoNewFilesIsAccessDenied) {
   SetReadOnly(dir_.path(), true);
 #endif
   FileReplacement replacement;
-  const bool begun = replacement.Begin(target);
+  const Failure failure = replacement.Begin(target);
 #ifndef _WIN32
   SetReadOnly(dir_.path(), false);
 #endif
-  EXPECT_FALSE(begun);
-  EXPECT_EQ(replacement.WindowsCode(), 5) << replacement.ErrorText();
+  EXPECT_EQ(failure.code, 5) << failure.reason;
 }
 
 TEST_F(FileReplacementTest, AMissingFolderIsNamedInTheFailure) {
   const std::string folder = dir_.file("missing");
   FileReplacement replacement;
-  EXPECT_FALSE(replacement.Begin(folder + "/file.pdf"));
-  EXPECT_EQ(replacement.ErrorText().rfind(folder + ": ", 0), 0u) << replacement.ErrorText();
-  EXPECT_EQ(replacement.WindowsCode(), 3) << "path not found, as CreateFile says it";
-  EXPECT_FALSE(replacement.Commit());
+  const Failure failure = replacement.Begin(folder + "/file.pdf");
+  EXPECT_EQ(failure.reason.rfind(folder + ": ", 0), 0u) << failure.reason;
+  EXPECT_EQ(failure.code, 3) << "path not found, as CreateFile says it";
+  EXPECT_NE(replacement.Commit().code, 0) << "nothing begun to commit";
 }
 
 #ifndef _WIN32
@@ -202,11 +202,11 @@ TEST_F(FileReplacementTest, TheNewFileIsPrivateAndALinkStaysALink) {
   const std::string link = dir_.file("link.reg");
   fs::create_symlink("real.reg", link);
   FileReplacement replacement;
-  ASSERT_TRUE(replacement.Begin(link));
+  ASSERT_TRUE(Worked(replacement.Begin(link)));
   EXPECT_EQ(Mode(replacement.TemporaryPath()), 0600u);
   EXPECT_EQ(replacement.TemporaryPath().rfind(real + ".tmp-", 0), 0u);
-  ASSERT_TRUE(replacement.Write("new"));
-  ASSERT_TRUE(replacement.Commit());
+  ASSERT_TRUE(Worked(replacement.Write("new")));
+  ASSERT_TRUE(Worked(replacement.Commit()));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "new");
   EXPECT_EQ(Mode(real), 0600u);
@@ -218,10 +218,10 @@ TEST_F(FileReplacementTest, AUserDefaultFileTakesTheUmaskAsANewFileDoes) {
     fs::remove(target_);  // a new file each time: one that is there keeps its own mode
     const mode_t previous = ::umask(mask);
     FileReplacement replacement;
-    const bool begun = replacement.Begin(target_, FileReplacement::Permissions::UserDefault);
+    const Failure begun = replacement.Begin(target_, FileReplacement::Permissions::UserDefault);
     ::umask(previous);
-    ASSERT_TRUE(begun) << replacement.ErrorText();
-    ASSERT_TRUE(replacement.Commit()) << replacement.ErrorText();
+    ASSERT_TRUE(Worked(begun));
+    ASSERT_TRUE(Worked(replacement.Commit()));
     EXPECT_EQ(Mode(target_), 0666u & ~mask) << "umask " << std::oct << mask;
   }
 }
@@ -245,7 +245,7 @@ TEST_F(FileReplacementTest, AnExistingTargetKeepsItsPermissionBits) {
   for (const Case& row : cases) {
     WriteBytes(PathOf(target_), "old");
     ASSERT_EQ(::chmod(target_.c_str(), row.before), 0);
-    EXPECT_EQ(FileReplacement::ReplaceWith(target_, "new", row.asked), 0);
+    EXPECT_TRUE(Worked(FileReplacement::ReplaceWith(target_, "new", row.asked)));
     EXPECT_EQ(ReadBytes(PathOf(target_)), "new");
     EXPECT_EQ(Mode(target_), row.after) << std::oct << row.before;
   }
@@ -286,8 +286,8 @@ TEST_F(FileReplacementTest, AnExistingTargetKeepsItsOwnerAndGroupWhereTheyMayBeS
   WriteBytes(PathOf(target_), "old");
   ASSERT_EQ(::chown(target_.c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
-  ASSERT_EQ(FileReplacement::ReplaceWith(target_, "new", FileReplacement::Permissions::UserDefault),
-            0);
+  ASSERT_TRUE(Worked(
+      FileReplacement::ReplaceWith(target_, "new", FileReplacement::Permissions::UserDefault)));
   EXPECT_EQ(OwnerOf(target_), (Owner{kNobody, kNobody}));
   EXPECT_EQ(Mode(target_), 0640u);
 
@@ -297,8 +297,8 @@ TEST_F(FileReplacementTest, AnExistingTargetKeepsItsOwnerAndGroupWhereTheyMayBeS
   ASSERT_EQ(::chmod(target_.c_str(), 0666), 0);
   const std::string target = target_;
   EXPECT_TRUE(AsNobody([&] {
-    return FileReplacement::ReplaceWith(target, "by nobody",
-                                        FileReplacement::Permissions::UserDefault) == 0;
+    return !FileReplacement::ReplaceWith(target, "by nobody",
+                                         FileReplacement::Permissions::UserDefault);
   }));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "by nobody");
   EXPECT_EQ(OwnerOf(target_), (Owner{kNobody, kNobody}));
@@ -340,16 +340,17 @@ TEST_P(LinkInAFolder, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
   ASSERT_EQ(::chmod(open.c_str(), row.folderMode), 0);
 
   FileReplacement replacement;
-  const bool begun = replacement.Begin(link, FileReplacement::Permissions::UserDefault);
-  EXPECT_EQ(begun && replacement.Write("replaced") && replacement.Commit(), row.followed)
-      << replacement.ErrorText();
+  Failure failure = replacement.Begin(link, FileReplacement::Permissions::UserDefault);
+  if (!failure) failure = replacement.Write("replaced");
+  if (!failure) failure = replacement.Commit();
+  EXPECT_EQ(!failure, row.followed) << failure.reason;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), row.followed ? "replaced" : "private");
   EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"open", "private.pdf"}));
   EXPECT_EQ(NamesIn(open), std::vector<std::string>{"temp.pdf"});
   if (!row.followed) {
-    EXPECT_EQ(replacement.WindowsCode(), 5) << "access denied";
-    EXPECT_EQ(replacement.ErrorText().rfind(link + ": ", 0), 0u) << replacement.ErrorText();
+    EXPECT_EQ(failure.code, 5) << "access denied";
+    EXPECT_EQ(failure.reason.rfind(link + ": ", 0), 0u) << failure.reason;
   }
 }
 
@@ -373,7 +374,7 @@ TEST_F(FileReplacementTest, AKilledReplacementsTemporaryGoesWithTheNextOne) {
   const pid_t child = ::fork();
   if (child == 0) {
     FileReplacement replacement;
-    if (!replacement.Begin(target_) || !replacement.Write("half")) ::_exit(1);
+    if (replacement.Begin(target_) || replacement.Write("half")) ::_exit(1);
     const std::string temporary = replacement.TemporaryPath() + "\n";
     (void)!::write(report[1], temporary.data(), temporary.size());
     ::pause();
@@ -386,9 +387,8 @@ TEST_F(FileReplacementTest, AKilledReplacementsTemporaryGoesWithTheNextOne) {
   ::close(report[0]);
   ASSERT_FALSE(temporary.empty());
 
-  ASSERT_EQ(FileReplacement::ReplaceWith(target_, "while it runs",
-                                         FileReplacement::Permissions::UserDefault),
-            0);
+  ASSERT_TRUE(Worked(FileReplacement::ReplaceWith(target_, "while it runs",
+                                                  FileReplacement::Permissions::UserDefault)));
   EXPECT_TRUE(fs::exists(temporary)) << "a running replacement's";
   ::kill(child, SIGKILL);
   int status = 0;
@@ -401,8 +401,8 @@ TEST_F(FileReplacementTest, AKilledReplacementsTemporaryGoesWithTheNextOne) {
   if (root) {
     ASSERT_EQ(::chown(another.c_str(), kNobody, kNobody), 0);
   }
-  ASSERT_EQ(
-      FileReplacement::ReplaceWith(target_, "after", FileReplacement::Permissions::UserDefault), 0);
+  ASSERT_TRUE(Worked(
+      FileReplacement::ReplaceWith(target_, "after", FileReplacement::Permissions::UserDefault)));
   EXPECT_EQ(ReadBytes(PathOf(target_)), "after");
   EXPECT_FALSE(fs::exists(temporary));
   if (root) {

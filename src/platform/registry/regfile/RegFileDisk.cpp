@@ -152,7 +152,7 @@ ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStam
   if (static_cast<std::uint64_t>(info.st_size) > kMaxRegFileSize) return tooLarge(info.st_size);
   std::string read;
   read.reserve(static_cast<std::size_t>(info.st_size));
-  if (const file_api::Failure failure = file_api::ReadToEnd(fd.get(), kMaxRegFileSize, read)) {
+  if (const Failure failure = file_api::ReadToEnd(fd.get(), kMaxRegFileSize, read)) {
     detail = file + ": " + failure.reason;
     return ReadOutcome::Failed;
   }
@@ -192,7 +192,10 @@ bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string
   // Written under the file's lock: a temporary found beside it now is a killed run's,
   // which the replacement's Begin removes.
   FileReplacement replacement;
-  if (replacement.Begin(file) && replacement.Write(bytes) && replacement.Commit()) return true;
-  detail = replacement.ErrorText();
+  Failure failure = replacement.Begin(file);
+  if (!failure) failure = replacement.Write(bytes);
+  if (!failure) failure = replacement.Commit();
+  if (!failure) return true;
+  detail = failure.reason;
   return false;
 }

@@ -1,0 +1,19 @@
+#pragma once
+// How a call below the form tells that it failed, in rtl, the registry, the PDF and
+// Word writers and zorbal-render alike: the Windows error code that the program's
+// messages are keyed to (WindowsErrors.h; 0 when the call worked) and, beside it, the
+// words a message gives for it: the system's own (SystemReason.h), or what the call
+// knows more, such as "<file>, line 7: <what is wrong>" of the settings file.
+//
+// Not a std::error_code: the words a message gives are those of the error the system
+// raised (strerror of the errno), which the Windows code it becomes no longer tells, so
+// they travel with the code. The user's message is made above this, where the program
+// raises its exceptions (EInOutError, ERegistryException, EPdfError).
+
+#include <string>
+
+struct [[nodiscard]] Failure {
+  int code = 0;
+  std::string reason;  // "" when there is nothing to say beyond the code
+  explicit operator bool() const { return code != 0; }
+};
