@@ -32,28 +32,24 @@ class RefusingRegistry final : public RegistryApi {
 
   int KeysOpen() const { return keysOpen_; }
 
-  long CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
-  long OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
-  long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
-                  std::uint32_t* size) override;
-  long SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                std::string_view data) override;
-  long CloseKey(RegKey key) override;
-  // Nothing after a refused call, as a denied key has nothing to add to its code.
-  std::string LastErrorDetail() const override;
+  // A refused call says nothing beyond its code, as a denied key has nothing to add.
+  Failure CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
+  Failure OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
+  Failure QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
+                     std::uint32_t* size) override;
+  Failure SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                   std::string_view data) override;
+  Failure CloseKey(RegKey key) override;
 
  private:
   static std::string Fold(std::string_view text);
   bool Refused(RegKey parent, std::string_view path) const;
-  long Refuse();
-  long Passed(long result);
 
   std::unique_ptr<RegistryApi> owned_;
   RegistryApi& inner_;
   std::set<std::string> refusedKeys_;
   std::set<std::string> refusedValues_;
   bool refuseEveryWrite_ = false;
-  bool lastRefused_ = false;
   int keysOpen_ = 0;
 };
 

@@ -10,12 +10,12 @@ namespace {
 class Key {
  public:
   Key(RegistryApi& api, std::string_view path, bool create) : api_(api) {
-    const long result = create ? api.CreateKey(kCurrentUserKey, path, key_)
-                               : api.OpenKey(kCurrentUserKey, path, key_);
-    if (result != kErrorSuccess) key_ = RegKey::None;
+    const Failure failure = create ? api.CreateKey(kCurrentUserKey, path, key_)
+                                   : api.OpenKey(kCurrentUserKey, path, key_);
+    if (failure) key_ = RegKey::None;
   }
   ~Key() {
-    if (key_ != RegKey::None) api_.CloseKey(key_);
+    if (key_ != RegKey::None) (void)api_.CloseKey(key_);
   }
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
@@ -39,12 +39,9 @@ std::optional<RegistryValue> TestRegistry::Get(std::string_view key, std::string
   if (!opened) return std::nullopt;
   RegistryValue value{};
   std::uint32_t size = 0;
-  if (Api().QueryValue(opened.get(), name, &value.Type, nullptr, &size) != kErrorSuccess) {
-    return std::nullopt;
-  }
+  if (Api().QueryValue(opened.get(), name, &value.Type, nullptr, &size)) return std::nullopt;
   value.Data.assign(size, '\0');
-  if (Api().QueryValue(opened.get(), name, &value.Type, value.Data.data(), &size) !=
-      kErrorSuccess) {
+  if (Api().QueryValue(opened.get(), name, &value.Type, value.Data.data(), &size)) {
     throw std::runtime_error("the value " + std::string(name) + " could not be read back");
   }
   value.Data.resize(size);
@@ -54,7 +51,7 @@ std::optional<RegistryValue> TestRegistry::Get(std::string_view key, std::string
 void TestRegistry::Put(std::string_view key, std::string_view name, std::uint32_t type,
                        std::string_view data) {
   Key opened(Api(), key, true);
-  if (!opened || Api().SetValue(opened.get(), name, type, data) != kErrorSuccess) {
+  if (!opened || Api().SetValue(opened.get(), name, type, data)) {
     throw std::runtime_error("the value " + std::string(name) + " could not be set up");
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The handful of registry calls TRegistry is built on, shaped like the advapi32
-// functions they stand for. Every call returns the Windows error code of the
-// call it mirrors (kErrorSuccess, 0, when it worked). Two backends: advapi32
-// (win32/) and a file of our own on Linux (regfile/).
+// functions they stand for. Every call returns its Failure (Failure.h): the Windows
+// error code of the call it mirrors (kErrorSuccess, 0, when it worked), and as its
+// reason what the code alone cannot say, for a second line of the message the user
+// sees ("<file>, line 7: <what is wrong>"); "" when there is nothing to add, as with
+// advapi32, whose codes say it all. Two backends: advapi32 (win32/) and a file of our
+// own on Linux (regfile/).
 //
 // Text is UTF-8, and so is the data of the string types (REG_SZ, REG_EXPAND_SZ,
 // REG_MULTI_SZ): the backends show a value as an ANSI caller of the registry
@@ -13,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Failure.h"
 #include "platform/rtl/WindowsErrors.h"
 
 // An open key. Only the backend that handed it out knows what it stands for.
@@ -37,29 +41,22 @@ class RegistryApi {
   // RegCreateKeyEx (no class, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, default
   // security): opens `path` below `parent` (an open key or kCurrentUserKey),
   // creating every missing key on the way. `key` is set only on success.
-  virtual long CreateKey(RegKey parent, std::string_view path, RegKey& key) = 0;
+  virtual Failure CreateKey(RegKey parent, std::string_view path, RegKey& key) = 0;
   // RegOpenKeyEx with KEY_ALL_ACCESS: the same, creating nothing.
-  virtual long OpenKey(RegKey parent, std::string_view path, RegKey& key) = 0;
+  virtual Failure OpenKey(RegKey parent, std::string_view path, RegKey& key) = 0;
   // RegQueryValueEx. `type`, `data` and `size` may each be null (size may be
   // null only when data is). With data, *size is the room in the buffer on the
   // way in; on the way out it is the size of the value's data, also when the
   // call fails with kErrorMoreData because the room was too small.
-  virtual long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
-                          std::uint32_t* size) = 0;
+  virtual Failure QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
+                             std::uint32_t* size) = 0;
   // RegSetValueEx: creates or replaces the value, type and all.
-  virtual long SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                        std::string_view data) = 0;
+  virtual Failure SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                           std::string_view data) = 0;
   // RegCloseKey. The handle is released whatever the result. A backend that keeps a
   // key's writes until its close (the Linux settings file) writes them here, and a failure to do so
   // is the result: none of those writes is then stored.
-  virtual long CloseKey(RegKey key) = 0;
-
-  // What the last call could not say with its code alone when it failed, for a
-  // second line of the message the user sees ("<file>, line 7: <what is
-  // wrong>"); "" after a call that worked or had nothing to add. Every call but
-  // CloseKey sets it, and CloseKey only when it fails, so a key closed after a
-  // failed open keeps the reason.
-  virtual std::string LastErrorDetail() const = 0;
+  virtual Failure CloseKey(RegKey key) = 0;
 
   // What the backend has to tell the user, once, about its storage as a whole rather
   // than about one call: the settings file that could not be read and was

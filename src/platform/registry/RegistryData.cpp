@@ -23,17 +23,17 @@ std::string ToStoredData(std::uint32_t type, std::string_view callerData) {
   return utf16le;
 }
 
-long CopyValueOut(std::uint32_t valueType, std::string_view callerData, std::uint32_t* type,
-                  void* data, std::uint32_t* size) {
-  if (data != nullptr && size == nullptr) return kErrorInvalidParameter;
+Failure CopyValueOut(std::uint32_t valueType, std::string_view callerData, std::uint32_t* type,
+                     void* data, std::uint32_t* size) {
+  if (data != nullptr && size == nullptr) return {kErrorInvalidParameter};
   if (type != nullptr) *type = valueType;
-  if (size == nullptr) return kErrorSuccess;
+  if (size == nullptr) return {};
   const std::uint32_t room = *size;
   *size = static_cast<std::uint32_t>(callerData.size());
-  if (data == nullptr) return kErrorSuccess;
-  if (room < callerData.size()) return kErrorMoreData;
+  if (data == nullptr) return {};
+  if (room < callerData.size()) return {kErrorMoreData};
   if (!callerData.empty()) std::memcpy(data, callerData.data(), callerData.size());
-  return kErrorSuccess;
+  return {};
 }
 
 std::uint32_t AnsiSize(std::string_view callerData) {

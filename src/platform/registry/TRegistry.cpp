@@ -31,38 +31,39 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     base = kCurrentUserKey;
   }
   RegKey opened = RegKey::None;
-  const long result =
-      canCreate ? api_.CreateKey(base, path, opened) : api_.OpenKey(base, path, opened);
+  const Failure failure =
+      Noted(canCreate ? api_.CreateKey(base, path, opened) : api_.OpenKey(base, path, opened));
   // Either way the key before is done with: a failed open leaves no key current.
-  currentKey_.reset(result == kErrorSuccess ? opened : RegKey::None);
+  currentKey_.reset(failure ? RegKey::None : opened);
   firstWritten_.clear();
   written_ = false;
-  return result == kErrorSuccess;
+  return !failure;
 }
 
 bool TRegistry::ValueExists(const std::string& name) {
   if (!currentKey_) return false;
   std::uint32_t type = 0;
   std::uint32_t size = 0;
-  return api_.QueryValue(currentKey_.get(), name, &type, nullptr, &size) == kErrorSuccess;
+  return !Noted(api_.QueryValue(currentKey_.get(), name, &type, nullptr, &size));
 }
 
 int TRegistry::ReadInteger(const std::string& name) {
   std::uint32_t type = kRegNone;
   unsigned char buffer[4] = {};
   std::uint32_t size = sizeof buffer;
-  long result = currentKey_ ? api_.QueryValue(currentKey_.get(), name, &type, buffer, &size)
-                            : kErrorInvalidHandle;
+  Failure failure = currentKey_
+                        ? Noted(api_.QueryValue(currentKey_.get(), name, &type, buffer, &size))
+                        : Failure{kErrorInvalidHandle};
   // The backends size strings in UTF-8; the run-time's 4-byte buffer held the ANSI
   // text, which fits more often. A string that fits there fails by its type instead.
-  if (result == kErrorMoreData && IsStringType(type)) {
+  if (failure.code == kErrorMoreData && IsStringType(type)) {
     std::string data(size, '\0');
-    if (api_.QueryValue(currentKey_.get(), name, &type, data.data(), &size) == kErrorSuccess &&
+    if (!Noted(api_.QueryValue(currentKey_.get(), name, &type, data.data(), &size)) &&
         AnsiSize(std::string_view(data).substr(0, size)) <= sizeof buffer) {
-      result = kErrorSuccess;
+      failure = {};
     }
   }
-  if (result != kErrorSuccess) Raise(kGetFailed, name, true);
+  if (failure) Raise(kGetFailed, name, true);
   if (type != kRegDword) Raise(kBadType, name, false);
   // A REG_DWORD shorter than 4 bytes reads with its missing high bytes as zero.
   const std::uint32_t bits =
@@ -74,13 +75,12 @@ int TRegistry::ReadInteger(const std::string& name) {
 std::string TRegistry::ReadString(const std::string& name) {
   if (!currentKey_) return "";
   std::uint32_t size = 0;
-  if (api_.QueryValue(currentKey_.get(), name, nullptr, nullptr, &size) != kErrorSuccess ||
-      size == 0) {
+  if (Noted(api_.QueryValue(currentKey_.get(), name, nullptr, nullptr, &size)) || size == 0) {
     return "";
   }
   std::string data(size, '\0');
   std::uint32_t type = kRegNone;
-  if (api_.QueryValue(currentKey_.get(), name, &type, data.data(), &size) != kErrorSuccess) {
+  if (Noted(api_.QueryValue(currentKey_.get(), name, &type, data.data(), &size))) {
     Raise(kGetFailed, name, true);
   }
   if (type != kRegSz && type != kRegExpandSz) Raise(kBadType, name, false);
@@ -101,14 +101,22 @@ void TRegistry::WriteInteger(const std::string& name, int value) {
 
 void TRegistry::CloseKey() {
   if (!currentKey_) return;
-  const long result = api_.CloseKey(currentKey_.release());
+  // A close that works leaves the reason before it: a key closed after a failed open keeps
+  // the open's.
+  const Failure failure = api_.CloseKey(currentKey_.release());
+  if (failure) lastReason_ = failure.reason;
   const bool written = std::exchange(written_, false);
   const std::string first = std::exchange(firstWritten_, std::string());
-  if (result != kErrorSuccess && written) Raise(kSetFailed, first, true);
+  if (failure && written) Raise(kSetFailed, first, true);
+}
+
+Failure TRegistry::Noted(Failure failure) {
+  lastReason_ = failure.reason;
+  return failure;
 }
 
 void TRegistry::SetData(const std::string& name, std::uint32_t type, std::string_view data) {
-  if (!currentKey_ || api_.SetValue(currentKey_.get(), name, type, data) != kErrorSuccess) {
+  if (!currentKey_ || Noted(api_.SetValue(currentKey_.get(), name, type, data))) {
     Raise(kSetFailed, name, true);
   }
   if (!written_) firstWritten_ = name;
@@ -119,9 +127,6 @@ void TRegistry::Raise(const char* format, const std::string& name, bool withDeta
   std::string message = Format(format, name);
   // The first line is the run-time's message as it always was; a backend that
   // knows more (the settings file and line) adds it on a line of its own.
-  if (withDetail) {
-    const std::string detail = api_.LastErrorDetail();
-    if (!detail.empty()) message += "\n" + detail;
-  }
+  if (withDetail && !lastReason_.empty()) message += "\n" + lastReason_;
   throw ERegistryException(message);
 }

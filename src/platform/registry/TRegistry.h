@@ -56,9 +56,12 @@ class TRegistry {
     RegistryApi* api = nullptr;
     static RegKey Invalid() { return RegKey::None; }
     static bool IsValid(RegKey key) { return key != RegKey::None; }
-    void Close(RegKey key) const { api->CloseKey(key); }
+    void Close(RegKey key) const { (void)api->CloseKey(key); }
   };
 
+  // Every call of the registry goes through here but a close that works, so that a
+  // failure shown later still has its call's reason (a write to a key whose open failed).
+  Failure Noted(Failure failure);
   void SetData(const std::string& name, std::uint32_t type, std::string_view data);
   [[noreturn]] void Raise(const char* format, const std::string& name, bool withDetail) const;
 
@@ -66,4 +69,5 @@ class TRegistry {
   ScopedHandle<KeyTraits> currentKey_;
   std::string firstWritten_;  // the first value written through the current key, or ""
   bool written_ = false;
+  std::string lastReason_;  // the reason of the registry's last call (see Noted)
 };

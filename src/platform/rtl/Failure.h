@@ -11,8 +11,14 @@
 // raises its exceptions (EInOutError, ERegistryException, EPdfError).
 
 #include <string>
+#include <utility>
 
 struct [[nodiscard]] Failure {
+  Failure() = default;
+  // A failure of its code alone, as {kErrorMoreData}, or with its words.
+  Failure(int windowsCode, std::string words = {}) : code(windowsCode), reason(std::move(words)) {}
+  Failure(bool) = delete;  // a true or false is no code: `return true` stays an error
+
   int code = 0;
   std::string reason;  // "" when there is nothing to say beyond the code
   explicit operator bool() const { return code != 0; }

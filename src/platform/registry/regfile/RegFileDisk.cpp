@@ -13,15 +13,22 @@
 #include <unistd.h>
 
 #include <thread>
+#include <utility>
 
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/WindowsErrors.h"
 
 namespace {
 
 using file_api::OpenRetrying;
 
-std::string Reason(const std::string& path, int error) { return path + ": " + strerror(error); }
+// A failure of the settings store, in the words the second line of its message gives.
+Failure Refused(std::string reason) { return {kErrorAccessDenied, std::move(reason)}; }
+
+Failure Refused(const std::string& path, int error) {
+  return Refused(path + ": " + strerror(error));
+}
 
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -69,52 +76,35 @@ RegFileStamp StampOf(const struct stat& info) {
 
 }  // namespace
 
-bool MakeRegFileFolder(const std::string& folder, std::string& detail) {
+Failure MakeRegFileFolder(const std::string& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) {
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
       const std::string part = folder.substr(0, end);
-      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-        detail = Reason(part, errno);
-        return false;
-      }
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return Refused(part, errno);
       if (end == std::string::npos) break;
     }
-    if (::stat(folder.c_str(), &info) != 0) {
-      detail = Reason(folder, errno);
-      return false;
-    }
+    if (::stat(folder.c_str(), &info) != 0) return Refused(folder, errno);
   }
-  if (!S_ISDIR(info.st_mode)) {
-    detail = Reason(folder, ENOTDIR);
-    return false;
-  }
-  return true;
+  if (!S_ISDIR(info.st_mode)) return Refused(folder, ENOTDIR);
+  return {};
 }
 
-bool RegFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds wait,
-                          std::string& detail) {
+Failure RegFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds wait) {
   file_api::FileHandle fd(OpenRetrying(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
-  if (!fd) {
-    detail = Reason(lockFile, errno);
-    return false;
-  }
+  if (!fd) return Refused(lockFile, errno);
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (::flock(static_cast<int>(fd.get()), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      detail = Reason(lockFile, errno);
-      return false;
-    }
+    if (errno != EWOULDBLOCK) return Refused(lockFile, errno);
     if (std::chrono::steady_clock::now() >= deadline) {
-      detail = lockFile + ": still locked by another running copy after " +
-               std::to_string(wait.count()) + " ms";
-      return false;
+      return Refused(lockFile + ": still locked by another running copy after " +
+                     std::to_string(wait.count()) + " ms");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   fd_ = std::move(fd);
-  return true;
+  return {};
 }
 
 bool StampRegFile(const std::string& file, RegFileStamp& stamp) {
@@ -125,35 +115,36 @@ bool StampRegFile(const std::string& file, RegFileStamp& stamp) {
 }
 
 ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStamp& stamp,
-                        std::string& detail) {
+                        Failure& failure) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
   const file_api::FileHandle fd(OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     // ENOTDIR: a file stands where a folder of the path should be, so there is
     // no settings file; making the folder will say what is wrong.
     if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
-    detail = Reason(file, errno);
+    failure = Refused(file, errno);
     return ReadOutcome::Failed;
   }
   struct stat info {};
   if (::fstat(static_cast<int>(fd.get()), &info) != 0) {
-    detail = Reason(file, errno);
+    failure = Refused(file, errno);
     return ReadOutcome::Failed;
   }
   if (!S_ISREG(info.st_mode)) {
-    detail = file + ": " + KindOf(info.st_mode) + ", not a regular file";
+    failure = Refused(file + ": " + KindOf(info.st_mode) + ", not a regular file");
     return ReadOutcome::NotRegular;
   }
   const auto tooLarge = [&](std::uint64_t size) {
-    detail = file + ": " + std::to_string(size) + " bytes, more than a settings file may hold (" +
-             std::to_string(kMaxRegFileSize >> 20) + " MiB)";
+    failure = Refused(file + ": " + std::to_string(size) +
+                      " bytes, more than a settings file may hold (" +
+                      std::to_string(kMaxRegFileSize >> 20) + " MiB)");
     return ReadOutcome::TooLarge;
   };
   if (static_cast<std::uint64_t>(info.st_size) > kMaxRegFileSize) return tooLarge(info.st_size);
   std::string read;
   read.reserve(static_cast<std::size_t>(info.st_size));
-  if (const Failure failure = file_api::ReadToEnd(fd.get(), kMaxRegFileSize, read)) {
-    detail = file + ": " + failure.reason;
+  if (const Failure failed = file_api::ReadToEnd(fd.get(), kMaxRegFileSize, read)) {
+    failure = Refused(file + ": " + failed.reason);
     return ReadOutcome::Failed;
   }
   // It may grow while we read; the limit holds all the same.
@@ -163,7 +154,7 @@ ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStam
   return ReadOutcome::Read;
 }
 
-bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& detail) {
+Failure SetAsideRegFile(const std::string& file, std::string& kept) {
   const std::string real = RealFile(file);
   const std::string base = real + ".unreadable-" + LocalTimeStamp();
   for (int attempt = 1; attempt <= 100; ++attempt) {
@@ -171,31 +162,23 @@ bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& de
     const int error = RenameNoReplace(real, name);
     if (error == 0) {
       kept = name;
-      return true;
+      return {};
     }
-    if (error != EEXIST) {
-      detail = Reason(real, error);
-      return false;
-    }
+    if (error != EEXIST) return Refused(real, error);
   }
-  detail = Reason(base, EEXIST);
-  return false;
+  return Refused(base, EEXIST);
 }
 
-bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string& detail) {
+Failure ReplaceRegFile(const std::string& file, std::string_view bytes) {
   if (bytes.size() > kMaxRegFileSize) {
-    detail = file + ": the settings would take " + std::to_string(bytes.size()) +
-             " bytes, more than a settings file may hold (" +
-             std::to_string(kMaxRegFileSize >> 20) + " MiB)";
-    return false;
+    return Refused(file + ": the settings would take " + std::to_string(bytes.size()) +
+                   " bytes, more than a settings file may hold (" +
+                   std::to_string(kMaxRegFileSize >> 20) + " MiB)");
   }
   // Written under the file's lock: a temporary found beside it now is a killed run's,
   // which the replacement's Begin removes.
-  FileReplacement replacement;
-  Failure failure = replacement.Begin(file);
-  if (!failure) failure = replacement.Write(bytes);
-  if (!failure) failure = replacement.Commit();
-  if (!failure) return true;
-  detail = failure.reason;
-  return false;
+  if (const Failure failure =
+          FileReplacement::ReplaceWith(file, bytes, FileReplacement::Permissions::OwnerOnly))
+    return Refused(failure.reason);
+  return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings file's dealings with the file system (POSIX). Every failure comes back as a
-// text naming the file or folder and the reason, for the second line of the message
-// the user sees.
+// Failure with the code the registry gives for a key it may not write (access denied)
+// and a reason naming the file or folder and what is wrong, for the second line of the
+// message the user sees.
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,7 @@ inline constexpr std::uint64_t kMaxRegFileSize = 16u << 20;
 
 // The folder and every missing folder above it, each new one with mode 0700. One
 // stat when the folder is there already.
-bool MakeRegFileFolder(const std::string& folder, std::string& detail);
+Failure MakeRegFileFolder(const std::string& folder);
 
 // An exclusive advisory lock (flock) on a lock file of its own, held until Release or
 // the object's end. Writers hold it from re-reading the file to replacing it; readers
@@ -24,7 +25,7 @@ bool MakeRegFileFolder(const std::string& folder, std::string& detail);
 class RegFileLock {
  public:
   // Waits at most `wait` for another holder to let go.
-  bool Acquire(const std::string& lockFile, std::chrono::milliseconds wait, std::string& detail);
+  Failure Acquire(const std::string& lockFile, std::chrono::milliseconds wait);
   void Release() { fd_.reset(); }
   bool Held() const { return static_cast<bool>(fd_); }
 
@@ -50,24 +51,25 @@ bool StampRegFile(const std::string& file, RegFileStamp& stamp);
 enum class ReadOutcome {
   Read,
   Missing,     // no file: a first start
-  Failed,      // the system refused the read (detail says why)
+  Failed,      // the system refused the read
   NotRegular,  // a folder, FIFO, device or socket: not opened for reading, never waited on
   TooLarge,    // a regular file over kMaxRegFileSize
 };
 // Only a regular file is read (a symbolic link to one is followed); anything else is
 // refused at once, without blocking and without reading it. `stamp` is the file's as it
-// was read.
+// was read. What the read found is the outcome; `failure` says why for Failed, NotRegular
+// and TooLarge.
 ReadOutcome ReadRegFile(const std::string& file, std::string& bytes, RegFileStamp& stamp,
-                        std::string& detail);
+                        Failure& failure);
 
 // Renames the file (the file a symbolic link names, when it is one) to
 // "<name>.unreadable-<YYYYMMDD-HHMMSS>" beside it, in local time, with "-2", "-3"... when
 // that name is taken: it is kept, never overwritten. `kept` is the new path.
-bool SetAsideRegFile(const std::string& file, std::string& kept, std::string& detail);
+Failure SetAsideRegFile(const std::string& file, std::string& kept);
 
 // Replaces the settings file whole with `bytes` (see FileReplacement): a temporary file of
 // a unique name beside it (mode 0600), synced, renamed over it, the folder synced. A
 // symbolic link is followed; a read-only settings file is refused and left as it is.
 // Bytes over kMaxRegFileSize are refused too, before anything is written: a file the next
 // start would set aside unread must never replace one it can read.
-bool ReplaceRegFile(const std::string& file, std::string_view bytes, std::string& detail);
+Failure ReplaceRegFile(const std::string& file, std::string_view bytes);

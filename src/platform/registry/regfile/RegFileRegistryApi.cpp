@@ -53,8 +53,7 @@ struct RegFileRegistryApi::State {
     if (swept) return;
     swept = true;
     RegFileLock moment;
-    std::string ignored;
-    if (moment.Acquire(lockFile, std::chrono::milliseconds(0), ignored))
+    if (!moment.Acquire(lockFile, std::chrono::milliseconds(0)))
       FileReplacement::RemoveLeftovers(file);
   }
 
@@ -66,85 +65,85 @@ struct RegFileRegistryApi::State {
 
   // Reads and parses the file; a missing file is an empty hive, of no version.
   // `locked`: the caller holds the lock already.
-  long Read(HiveKey& loaded, std::optional<RegFileStamp>& version, std::string& detail,
-            bool locked) {
+  Failure Read(HiveKey& loaded, std::optional<RegFileStamp>& version, bool locked) {
     std::string bytes;
     RegFileStamp read;
-    switch (ReadRegFile(file, bytes, read, detail)) {
+    Failure failure;
+    switch (ReadRegFile(file, bytes, read, failure)) {
       case ReadOutcome::Missing:
         loaded = HiveKey{};
         version.reset();
-        return kErrorSuccess;
+        return {};
       case ReadOutcome::Failed:
-        return kErrorAccessDenied;
+        return failure;
       case ReadOutcome::NotRegular:
         // Not ours to move or replace: it may be there on purpose.
         TellOnce(
             "The settings file could not be read, and no settings can be stored while it "
             "is there.\n" +
-            detail);
-        return kErrorAccessDenied;
+            failure.reason);
+        return failure;
       case ReadOutcome::TooLarge:
-        return Unreadable(loaded, version, detail, locked);
+        return Unreadable(loaded, version, failure.reason, locked);
       case ReadOutcome::Read:
         break;
     }
     RegFileError error;
     if (ParseRegFile(bytes, loaded, error)) {
       version = read;
-      return kErrorSuccess;
+      return {};
     }
-    detail = file + ", line " + std::to_string(error.line) + ": " + error.what;
-    return Unreadable(loaded, version, detail, locked);
+    return Unreadable(loaded, version,
+                      file + ", line " + std::to_string(error.line) + ": " + error.what, locked);
   }
 
   // A file that cannot be the settings file as it is: kept under a name of its own, and
   // the settings go on without it.
-  long Unreadable(HiveKey& loaded, std::optional<RegFileStamp>& version, std::string& detail,
-                  bool locked) {
+  // `detail`: what is wrong with it.
+  Failure Unreadable(HiveKey& loaded, std::optional<RegFileStamp>& version,
+                     const std::string& detail, bool locked) {
     if (!locked) {
       // Another copy may be replacing it this very moment: look again under the lock.
       RegFileLock moment;
-      std::string why;
-      if (!moment.Acquire(lockFile, lockWait, why)) return CannotSetAside(detail, why);
-      return Read(loaded, version, detail, true);
+      if (const Failure why = moment.Acquire(lockFile, lockWait))
+        return CannotSetAside(detail, why);
+      return Read(loaded, version, true);
     }
     std::string kept;
-    std::string why;
-    if (!SetAsideRegFile(file, kept, why)) return CannotSetAside(detail, why);
+    if (const Failure why = SetAsideRegFile(file, kept)) return CannotSetAside(detail, why);
     notice = "The settings file could not be read; it has been kept as " + kept +
              ", and the settings start afresh.\n" + detail;
     loaded = HiveKey{};
     version.reset();
-    return kErrorSuccess;
+    return {};
   }
 
   // The file stays where it is, unread, and is never written: every open fails with
   // the file and line, and so does every write.
-  long CannotSetAside(const std::string& detail, const std::string& why) {
+  Failure CannotSetAside(const std::string& detail, const Failure& why) {
     TellOnce(
         "The settings file could not be read, nor kept aside, so no settings can be "
         "stored until it is repaired or removed.\n" +
-        detail + "\n" + why);
-    return kErrorBadDatabase;
+        detail + "\n" + why.reason);
+    return {kErrorBadDatabase, detail};
   }
 
   // Ends the open batch: replaces the file once when the batch changed anything, and
   // lets the lock go either way.
-  long Commit(std::string& detail) {
-    long result = kErrorSuccess;
+  Failure Commit() {
+    Failure failure;
     if (!(hive == batchBase)) {
-      if (ReplaceRegFile(file, FormatRegFile(hive), detail)) {
-        NoteWritten();
-      } else {
+      failure = ReplaceRegFile(file, FormatRegFile(hive));
+      if (failure) {
         hive = std::move(batchBase);  // what the file still holds
-        result = kErrorAccessDenied;
+      } else {
+        NoteWritten();
       }
     }
     batchBase = HiveKey{};
     batchKey = 0;
     lock.Release();
-    return result;
+    return failure;
   }
 
   // The version just written, while the lock still keeps every other writer out.
@@ -160,30 +159,28 @@ struct RegFileRegistryApi::State {
   // Brings `hive` to the file as it now is: the reading before stands when no other
   // program has replaced or changed the file since, so a start reads the file once and
   // a close, when nothing else wrote it meanwhile, not at all. `locked`: as for Read.
-  long Refresh(std::string& detail, bool locked) {
+  Failure Refresh(bool locked) {
     RegFileStamp now;
-    if (stamp && StampRegFile(file, now) && now == *stamp) return kErrorSuccess;
+    if (stamp && StampRegFile(file, now) && now == *stamp) return {};
     HiveKey loaded;
     std::optional<RegFileStamp> version;
-    if (const long result = Read(loaded, version, detail, locked); result != kErrorSuccess) {
-      return result;
-    }
+    if (Failure failure = Read(loaded, version, locked)) return failure;
     hive = std::move(loaded);
     stamp = version;
-    return kErrorSuccess;
+    return {};
   }
 
   // Starts a batch for `key`: the lock, and the file as it now is.
-  long BeginBatch(std::uintptr_t key, std::string& detail) {
-    if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
-    if (!lock.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    if (const long result = Refresh(detail, true); result != kErrorSuccess) {
+  Failure BeginBatch(std::uintptr_t key) {
+    if (Failure failure = MakeRegFileFolder(folder)) return failure;
+    if (Failure failure = lock.Acquire(lockFile, lockWait)) return failure;
+    if (Failure failure = Refresh(true)) {
       lock.Release();
-      return result;
+      return failure;
     }
     batchBase = hive;
     batchKey = key;
-    return kErrorSuccess;
+    return {};
   }
 
   // The full path of `path` below `parent`; false for a handle we did not give out.
@@ -207,41 +204,40 @@ struct RegFileRegistryApi::State {
     return static_cast<RegKey>(lastHandle);
   }
 
-  long OpenOrCreate(RegKey parent, std::string_view path, bool create, RegKey& key,
-                    std::string& detail) {
+  Failure OpenOrCreate(RegKey parent, std::string_view path, bool create, RegKey& key) {
     // The key before is done with writing: its batch goes to the file first, also so
     // that this open reads it and a write to this key may take the lock.
     if (batchKey != 0) {
-      if (const long result = Commit(detail); result != kErrorSuccess) return result;
+      if (Failure failure = Commit()) return failure;
     }
     KeyPath full;
-    if (!Resolve(parent, path, full)) return kErrorInvalidHandle;
+    if (!Resolve(parent, path, full)) return {kErrorInvalidHandle};
     for (const auto& part : full) {
-      if (!FitsTheFile(part)) return kErrorInvalidParameter;
+      if (!FitsTheFile(part)) return {kErrorInvalidParameter};
     }
     SweepOnce();
-    if (const long result = Refresh(detail, false); result != kErrorSuccess) return result;
+    if (Failure failure = Refresh(false)) return failure;
     if (FindHiveKey(hive, full) == nullptr) {
-      if (!create) return kErrorFileNotFound;
-      if (const long result = CreateInFile(full, detail); result != kErrorSuccess) return result;
+      if (!create) return {kErrorFileNotFound};
+      if (Failure failure = CreateInFile(full)) return failure;
     }
     key = Register(std::move(full));
-    return kErrorSuccess;
+    return {};
   }
 
   // A key comes into being in the file when it is created, values or not.
-  long CreateInFile(const KeyPath& full, std::string& detail) {
-    if (!MakeRegFileFolder(folder, detail)) return kErrorAccessDenied;
+  Failure CreateInFile(const KeyPath& full) {
+    if (Failure failure = MakeRegFileFolder(folder)) return failure;
     RegFileLock moment;
-    if (!moment.Acquire(lockFile, lockWait, detail)) return kErrorAccessDenied;
-    if (const long result = Refresh(detail, true); result != kErrorSuccess) return result;
-    if (FindHiveKey(hive, full) != nullptr) return kErrorSuccess;
+    if (Failure failure = moment.Acquire(lockFile, lockWait)) return failure;
+    if (Failure failure = Refresh(true)) return failure;
+    if (FindHiveKey(hive, full) != nullptr) return {};
     HiveKey updated = hive;
     CreateHiveKey(updated, full);
-    if (!ReplaceRegFile(file, FormatRegFile(updated), detail)) return kErrorAccessDenied;
+    if (Failure failure = ReplaceRegFile(file, FormatRegFile(updated))) return failure;
     hive = std::move(updated);
     NoteWritten();
-    return kErrorSuccess;
+    return {};
   }
 };
 
@@ -254,60 +250,51 @@ RegFileRegistryApi::RegFileRegistryApi(std::string file, std::chrono::millisecon
 }
 
 RegFileRegistryApi::~RegFileRegistryApi() {
-  std::string ignored;
-  if (state_->batchKey != 0) state_->Commit(ignored);
+  if (state_->batchKey != 0) (void)state_->Commit();
 }
 
-long RegFileRegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
-  lastErrorDetail_.clear();
-  return state_->OpenOrCreate(parent, path, true, key, lastErrorDetail_);
+Failure RegFileRegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
+  return state_->OpenOrCreate(parent, path, true, key);
 }
 
-long RegFileRegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
-  lastErrorDetail_.clear();
-  return state_->OpenOrCreate(parent, path, false, key, lastErrorDetail_);
+Failure RegFileRegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
+  return state_->OpenOrCreate(parent, path, false, key);
 }
 
-long RegFileRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
-                                    void* data, std::uint32_t* size) {
-  lastErrorDetail_.clear();
+Failure RegFileRegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
+                                       void* data, std::uint32_t* size) {
   const auto found = state_->keys.find(static_cast<std::uintptr_t>(key));
-  if (found == state_->keys.end()) return kErrorInvalidHandle;
+  if (found == state_->keys.end()) return {kErrorInvalidHandle};
   const HiveKey* hiveKey = FindHiveKey(state_->hive, found->second);
   const HiveValue* value = hiveKey != nullptr ? hiveKey->FindValue(name) : nullptr;
-  if (value == nullptr) return kErrorFileNotFound;
+  if (value == nullptr) return {kErrorFileNotFound};
   return CopyValueOut(value->type, ToCallerData(value->type, value->data), type, data, size);
 }
 
-long RegFileRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                                  std::string_view data) {
-  lastErrorDetail_.clear();
+Failure RegFileRegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                                     std::string_view data) {
   const auto handle = static_cast<std::uintptr_t>(key);
   const auto found = state_->keys.find(handle);
-  if (found == state_->keys.end()) return kErrorInvalidHandle;
-  if (!FitsTheFile(name)) return kErrorInvalidParameter;
+  if (found == state_->keys.end()) return {kErrorInvalidHandle};
+  if (!FitsTheFile(name)) return {kErrorInvalidParameter};
   State& s = *state_;
   if (s.batchKey != handle) {
     if (s.batchKey != 0) {
-      if (const long result = s.Commit(lastErrorDetail_); result != kErrorSuccess) return result;
+      if (Failure failure = s.Commit()) return failure;
     }
-    if (const long result = s.BeginBatch(handle, lastErrorDetail_); result != kErrorSuccess) {
-      return result;
-    }
+    if (Failure failure = s.BeginBatch(handle)) return failure;
   }
   // Recreated if another program removed the key since we opened it.
   CreateHiveKey(s.hive, found->second).SetValue(name, type, ToStoredData(type, data));
-  return kErrorSuccess;
+  return {};
 }
 
-long RegFileRegistryApi::CloseKey(RegKey key) {
-  if (key == kCurrentUserKey) return kErrorSuccess;
+Failure RegFileRegistryApi::CloseKey(RegKey key) {
+  if (key == kCurrentUserKey) return {};
   const auto handle = static_cast<std::uintptr_t>(key);
-  if (state_->keys.erase(handle) != 1) return kErrorInvalidHandle;
-  // Only a failed write of the batch speaks; a close with nothing to write keeps the
-  // reason of the call before it.
-  if (state_->batchKey == handle) return state_->Commit(lastErrorDetail_);
-  return kErrorSuccess;
+  if (state_->keys.erase(handle) != 1) return {kErrorInvalidHandle};
+  if (state_->batchKey == handle) return state_->Commit();
+  return {};
 }
 
 std::string RegFileRegistryApi::TakeNotice() { return std::exchange(state_->notice, ""); }

@@ -14,7 +14,7 @@
 // replaces the file once, atomically (see ReplaceRegFile). So a running copy never
 // drops another one's values, and a crash at any point leaves the old file or the new
 // one. A close that changed nothing writes nothing. When the replace fails, CloseKey
-// fails with the reason in LastErrorDetail, nothing of the batch is on disk, and the file
+// fails with the reason as its failure's, nothing of the batch is on disk, and the file
 // is as it was; TRegistry names the batch's first value. The lock and every other
 // failure of a write show at the SetValue that met them.
 //
@@ -47,18 +47,16 @@ class RegFileRegistryApi final : public RegistryApi {
   RegFileRegistryApi(const RegFileRegistryApi&) = delete;
   RegFileRegistryApi& operator=(const RegFileRegistryApi&) = delete;
 
-  long CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
-  long OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
-  long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
-                  std::uint32_t* size) override;
-  long SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                std::string_view data) override;
-  long CloseKey(RegKey key) override;
-  std::string LastErrorDetail() const override { return lastErrorDetail_; }
+  Failure CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
+  Failure OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
+  Failure QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
+                     std::uint32_t* size) override;
+  Failure SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                   std::string_view data) override;
+  Failure CloseKey(RegKey key) override;
   std::string TakeNotice() override;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
-  std::string lastErrorDetail_;
 };

@@ -11,12 +11,15 @@ static_assert(sizeof(HKEY) == sizeof(RegKey), "a RegKey carries an HKEY");
 
 namespace {
 
+// advapi32's code as the call's failure: the code says all there is to say.
+Failure FailureOf(LSTATUS result) { return {static_cast<int>(result)}; }
+
 HKEY ToHkey(RegKey key) { return reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(key)); }
 RegKey FromHkey(HKEY key) { return static_cast<RegKey>(reinterpret_cast<std::uintptr_t>(key)); }
 
 // The whole of a value as the registry keeps it, asked for again while it grows
 // between the size query and the read.
-long ReadStored(HKEY key, const std::wstring& name, DWORD& type, std::string& stored) {
+LSTATUS ReadStored(HKEY key, const std::wstring& name, DWORD& type, std::string& stored) {
   DWORD size = 0;
   LSTATUS result = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
   while (result == ERROR_SUCCESS) {
@@ -48,45 +51,45 @@ Win32RegistryApi::Win32RegistryApi(const std::string& root) {
 
 void Win32RegistryApi::RootTraits::Close(RegKey key) { RegCloseKey(ToHkey(key)); }
 
-long Win32RegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
-  if (rootError_ != ERROR_SUCCESS) return rootError_;
+Failure Win32RegistryApi::CreateKey(RegKey parent, std::string_view path, RegKey& key) {
+  if (rootError_ != ERROR_SUCCESS) return FailureOf(rootError_);
   HKEY opened = nullptr;
   const LSTATUS result = RegCreateKeyExW(ToHkey(parent == kCurrentUserKey ? root_.get() : parent),
                                          Widen(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                          KEY_ALL_ACCESS, nullptr, &opened, nullptr);
   if (result == ERROR_SUCCESS) key = FromHkey(opened);
-  return result;
+  return FailureOf(result);
 }
 
-long Win32RegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
-  if (rootError_ != ERROR_SUCCESS) return rootError_;
+Failure Win32RegistryApi::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
+  if (rootError_ != ERROR_SUCCESS) return FailureOf(rootError_);
   HKEY opened = nullptr;
   const LSTATUS result = RegOpenKeyExW(ToHkey(parent == kCurrentUserKey ? root_.get() : parent),
                                        Widen(path).c_str(), 0, KEY_ALL_ACCESS, &opened);
   if (result == ERROR_SUCCESS) key = FromHkey(opened);
-  return result;
+  return FailureOf(result);
 }
 
-long Win32RegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
-                                  void* data, std::uint32_t* size) {
+Failure Win32RegistryApi::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
+                                     void* data, std::uint32_t* size) {
   // The registry answers in UTF-16; the caller's sizes are those of the UTF-8
   // data, so the whole value is read and converted before the buffer rules apply.
   DWORD valueType = REG_NONE;
   std::string stored;
-  const long result = ReadStored(ToHkey(key), Widen(name), valueType, stored);
-  if (result != ERROR_SUCCESS) return result;
+  const LSTATUS result = ReadStored(ToHkey(key), Widen(name), valueType, stored);
+  if (result != ERROR_SUCCESS) return FailureOf(result);
   return CopyValueOut(valueType, ToCallerData(valueType, stored), type, data, size);
 }
 
-long Win32RegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                                std::string_view data) {
+Failure Win32RegistryApi::SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                                   std::string_view data) {
   const std::string stored = ToStoredData(type, data);
-  return RegSetValueExW(ToHkey(key), Widen(name).c_str(), 0, type,
-                        reinterpret_cast<const BYTE*>(stored.data()),
-                        static_cast<DWORD>(stored.size()));
+  return FailureOf(RegSetValueExW(ToHkey(key), Widen(name).c_str(), 0, type,
+                                  reinterpret_cast<const BYTE*>(stored.data()),
+                                  static_cast<DWORD>(stored.size())));
 }
 
-long Win32RegistryApi::CloseKey(RegKey key) {
-  if (key == kCurrentUserKey) return ERROR_SUCCESS;
-  return RegCloseKey(ToHkey(key));
+Failure Win32RegistryApi::CloseKey(RegKey key) {
+  if (key == kCurrentUserKey) return {};
+  return FailureOf(RegCloseKey(ToHkey(key)));
 }

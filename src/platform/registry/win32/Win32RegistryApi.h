@@ -14,14 +14,13 @@ class Win32RegistryApi final : public RegistryApi {
   Win32RegistryApi(const Win32RegistryApi&) = delete;
   Win32RegistryApi& operator=(const Win32RegistryApi&) = delete;
 
-  long CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
-  long OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
-  long QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
-                  std::uint32_t* size) override;
-  long SetValue(RegKey key, std::string_view name, std::uint32_t type,
-                std::string_view data) override;
-  long CloseKey(RegKey key) override;
-  std::string LastErrorDetail() const override { return ""; }
+  Failure CreateKey(RegKey parent, std::string_view path, RegKey& key) override;
+  Failure OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
+  Failure QueryValue(RegKey key, std::string_view name, std::uint32_t* type, void* data,
+                     std::uint32_t* size) override;
+  Failure SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                   std::string_view data) override;
+  Failure CloseKey(RegKey key) override;
 
  private:
   // The stand-in root's own key, closed with the API; HKEY_CURRENT_USER as the root is

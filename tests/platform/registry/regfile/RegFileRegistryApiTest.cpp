@@ -117,20 +117,20 @@ TEST_F(RegFileFixture, EveryTypeSurvivesTheFile) {
   {
     RegFileRegistryApi api(file_);
     RegKey key = RegKey::None;
-    ASSERT_EQ(api.CreateKey(kCurrentUserKey, kKey, key), kErrorSuccess);
+    ASSERT_EQ(api.CreateKey(kCurrentUserKey, kKey, key).code, kErrorSuccess);
     for (const auto& p : planted)
-      ASSERT_EQ(api.SetValue(key, p.name, p.type, p.data), kErrorSuccess);
-    api.CloseKey(key);
+      ASSERT_EQ(api.SetValue(key, p.name, p.type, p.data).code, kErrorSuccess);
+    ASSERT_EQ(api.CloseKey(key).code, kErrorSuccess);
   }
   RegFileRegistryApi api(file_);
   RegKey key = RegKey::None;
-  ASSERT_EQ(api.OpenKey(kCurrentUserKey, kKey, key), kErrorSuccess);
+  ASSERT_EQ(api.OpenKey(kCurrentUserKey, kKey, key).code, kErrorSuccess);
   for (const auto& p : planted) {
     SCOPED_TRACE(p.name);
     std::uint32_t type = 0;
     std::string data(p.data.size() + 8, '?');
     auto size = static_cast<std::uint32_t>(data.size());
-    ASSERT_EQ(api.QueryValue(key, p.name, &type, data.data(), &size), kErrorSuccess);
+    ASSERT_EQ(api.QueryValue(key, p.name, &type, data.data(), &size).code, kErrorSuccess);
     data.resize(size);
     EXPECT_EQ(type, p.type);
     EXPECT_EQ(data, p.data);
