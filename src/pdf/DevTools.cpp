@@ -31,10 +31,10 @@ int DevTools::Post(std::string_view method, Json params, const std::string& sess
 
 void DevTools::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (cancelled_ && cancelled_()) throw Failure(Stop::Cancelled, "cancelled");
-    if (Clock::now() >= deadline_) throw Failure(Stop::TimedOut, "timed out");
+    if (cancelled_ && cancelled_()) throw Stopped(Stop::Cancelled, "cancelled");
+    if (Clock::now() >= deadline_) throw Stopped(Stop::TimedOut, "timed out");
     const std::optional<std::size_t> wrote = browser_.Send(bytes, kGlance);
-    if (!wrote) throw Failure(Stop::Closed, "the browser closed its pipe");
+    if (!wrote) throw Stopped(Stop::Closed, "the browser closed its pipe");
     bytes.remove_prefix(*wrote);
   }
 }
@@ -49,19 +49,19 @@ DevTools::Json DevTools::Next() {
       Json message = Json::parse(std::string_view(received_).substr(0, end), nullptr, false);
       received_.erase(0, end + 1);
       if (message.is_discarded() || !message.is_object())
-        throw Failure(Stop::Garbled, "the browser sent what is not a message");
+        throw Stopped(Stop::Garbled, "the browser sent what is not a message");
       return message;
     }
     if (received_.size() > kLargestMessage)
-      throw Failure(Stop::Garbled, "the browser sent a message far too long");
-    if (cancelled_ && cancelled_()) throw Failure(Stop::Cancelled, "cancelled");
+      throw Stopped(Stop::Garbled, "the browser sent a message far too long");
+    if (cancelled_ && cancelled_()) throw Stopped(Stop::Cancelled, "cancelled");
     const auto now = Clock::now();
-    if (now >= deadline_) throw Failure(Stop::TimedOut, "timed out");
+    if (now >= deadline_) throw Stopped(Stop::TimedOut, "timed out");
     const auto wait = std::min<Clock::duration>(kGlance, deadline_ - now);
     if (browser_.Receive(received_, std::chrono::duration_cast<std::chrono::milliseconds>(wait) +
                                         std::chrono::milliseconds(1)) ==
         PipedProcess::Received::Closed)
-      throw Failure(Stop::Closed, "the browser closed its pipe");
+      throw Stopped(Stop::Closed, "the browser closed its pipe");
   }
 }
 
@@ -78,7 +78,7 @@ DevTools::Json DevTools::Call(std::string_view method, Json params, const std::s
     if (*replyId != id) continue;
     if (const auto error = message.find("error"); error != message.end()) {
       const auto text = error->find("message");
-      throw Failure(Stop::Refused, text != error->end() && text->is_string()
+      throw Stopped(Stop::Refused, text != error->end() && text->is_string()
                                        ? text->get<std::string>()
                                        : error->dump());
     }

@@ -23,9 +23,11 @@ class DevTools {
     Refused,    // the browser answered the command with an error (what() says it)
     Garbled,    // the browser sent what is not a message of the protocol
   };
-  class Failure : public std::runtime_error {
+  // The conversation broken off. It never leaves the PDF printer, which turns it into the
+  // EPdfError the user is shown once it knows how the browser ended.
+  class Stopped : public std::runtime_error {
    public:
-    Failure(Stop stop, const std::string& what) : std::runtime_error(what), stop_(stop) {}
+    Stopped(Stop stop, const std::string& what) : std::runtime_error(what), stop_(stop) {}
     Stop Reason() const { return stop_; }
 
    private:
@@ -42,7 +44,7 @@ class DevTools {
 
   // Sends a command and returns at once; its reply is not waited for.
   void Send(std::string_view method, Json params, const std::string& session = {});
-  // Sends a command and waits for its reply: the reply's result. Throws Failure.
+  // Sends a command and waits for its reply: the reply's result. Throws Stopped.
   Json Call(std::string_view method, Json params, const std::string& session = {});
   // Waits until an event for which `until` is true has come (and gone to the handler too).
   void WaitFor(const std::function<bool(const Json&)>& until);

@@ -24,6 +24,7 @@
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/SystemReason.h"
 
 namespace pdf_files {
 
@@ -245,7 +246,7 @@ BrowserFolder::BrowserFolder(const BrowserUser& browser)
   // browser's user may pass through it to its own folder, and do nothing else there.
   std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
   const auto fail = [&](int error) {
-    throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), strerror(error)));
+    throw EPdfError(pdf_messages::NoTemporaryFolder(base.string(), SystemReason(error)));
   };
   if (!::mkdtemp(pattern.data())) fail(errno);
   parts_->name = std::filesystem::path(pattern).filename().string();

@@ -89,7 +89,7 @@ struct PdfPrinter::Browser {
       client->Limit(Clock::now() + std::chrono::milliseconds(500), {});
       client->Send("Browser.close", Json::object());
       (void)process->End(kEndingGrace);
-    } catch (const DevTools::Failure&) {
+    } catch (const DevTools::Stopped&) {
       // Ended below all the same.
     }
   }
@@ -102,17 +102,17 @@ struct PdfPrinter::Browser {
 namespace {
 
 // What a page's print is stopped by, as the user is told it.
-[[noreturn]] void Raise(DevTools::Failure failure, PipedProcess& process,
+[[noreturn]] void Raise(DevTools::Stopped stopped, PipedProcess& process,
                         std::chrono::milliseconds limit) {
-  switch (failure.Reason()) {
+  switch (stopped.Reason()) {
     case DevTools::Stop::Cancelled:
       throw EPdfCancelled(pdf_messages::Cancelled());
     case DevTools::Stop::TimedOut:
       throw EPdfError(pdf_messages::TimedOut(limit));
     case DevTools::Stop::Refused:
-      throw EPdfError(pdf_messages::Refused(failure.what()));
+      throw EPdfError(pdf_messages::Refused(stopped.what()));
     case DevTools::Stop::Garbled:
-      throw EPdfError(pdf_messages::NothingWritten(failure.what()));
+      throw EPdfError(pdf_messages::NothingWritten(stopped.what()));
     case DevTools::Stop::Closed:
       break;
   }
@@ -181,7 +181,7 @@ std::string PrintIn(DevTools& client, const std::string& target, const std::stri
 
   const Json navigated = client.Call("Page.navigate", {{"url", kPageAddress}}, session);
   if (navigated.contains("errorText"))
-    throw DevTools::Failure(DevTools::Stop::Refused, navigated.at("errorText").get<std::string>());
+    throw DevTools::Stopped(DevTools::Stop::Refused, navigated.at("errorText").get<std::string>());
   client.WaitFor([&](const Json& event) {
     return event.value("method", "") == "Page.loadEventFired" &&
            event.value("sessionId", "") == session;
@@ -212,13 +212,13 @@ std::string PrintIn(DevTools& client, const std::string& target, const std::stri
     const std::string& data = piece.at("data").get_ref<const std::string&>();
     if (piece.value("base64Encoded", false)) {
       const std::optional<std::string> bytes = Base64Decoded(data);
-      if (!bytes) throw DevTools::Failure(DevTools::Stop::Garbled, "a stream that is not base64");
+      if (!bytes) throw DevTools::Stopped(DevTools::Stop::Garbled, "a stream that is not base64");
       pdf += *bytes;
     } else {
       pdf += data;
     }
     if (pdf.size() > kLargestPdf)
-      throw DevTools::Failure(DevTools::Stop::Garbled, "a PDF far too large");
+      throw DevTools::Stopped(DevTools::Stop::Garbled, "a PDF far too large");
     if (piece.value("eof", false)) break;
   }
   client.Send("IO.close", {{"handle", stream}}, session);
@@ -290,11 +290,11 @@ std::string PdfPrinter::Print(std::string_view document, std::string_view title)
       }
       return pdf;
     } catch (const Json::exception& e) {
-      throw DevTools::Failure(DevTools::Stop::Garbled, e.what());
+      throw DevTools::Stopped(DevTools::Stop::Garbled, e.what());
     }
-  } catch (const DevTools::Failure& failure) {
+  } catch (const DevTools::Stopped& stopped) {
     const std::unique_ptr<Browser> ended = std::move(browser_);
-    Raise(failure, *ended->process, options_.timeLimit);
+    Raise(stopped, *ended->process, options_.timeLimit);
   } catch (...) {
     browser_.reset();
     throw;

@@ -1,6 +1,6 @@
 #pragma once
-// How a call below the form tells that it failed, in rtl, the registry, the PDF and
-// Word writers and zorbal-render alike: the Windows error code that the program's
+// How a call below the form tells that it failed, in rtl, the registry and the file
+// steps of the PDF and Word writers alike: the Windows error code that the program's
 // messages are keyed to (WindowsErrors.h; 0 when the call worked) and, beside it, the
 // words a message gives for it: the system's own (SystemReason.h), or what the call
 // knows more, such as "<file>, line 7: <what is wrong>" of the settings file.

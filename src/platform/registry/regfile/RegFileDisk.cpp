@@ -17,6 +17,7 @@
 
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/SystemReason.h"
 #include "platform/rtl/WindowsErrors.h"
 
 namespace {
@@ -27,7 +28,7 @@ using file_api::OpenRetrying;
 Failure Refused(std::string reason) { return {kErrorAccessDenied, std::move(reason)}; }
 
 Failure Refused(const std::string& path, int error) {
-  return Refused(path + ": " + strerror(error));
+  return Refused(path + ": " + SystemReason(error));
 }
 
 const char* KindOf(mode_t mode) {
