@@ -50,19 +50,21 @@ bool DocxChosen(const TSaveDialog& dialog) {
 // The wait cursor for as long as the object lives.
 class WaitCursor {
  public:
-  explicit WaitCursor(Platform& system) : system_(system) { system_.SetWaitCursor(true); }
+  explicit WaitCursor(BusyStep& system) : system_(system) { system_.SetWaitCursor(true); }
   ~WaitCursor() { system_.SetWaitCursor(false); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
-  Platform& system_;
+  BusyStep& system_;
 };
 
 // The window handles its painting and the cancel while a PDF is made, nothing else.
 class BusyWindow {
  public:
-  BusyWindow(Platform& system, const std::string& text) : system_(system) { system_.BeginBusy(text); }
+  BusyWindow(BusyStep& system, const std::string& text) : system_(system) {
+    system_.BeginBusy(text);
+  }
   ~BusyWindow() { system_.EndBusy(); }
   BusyWindow(const BusyWindow&) = delete;
   BusyWindow& operator=(const BusyWindow&) = delete;
@@ -70,7 +72,7 @@ class BusyWindow {
   bool Cancelled() const { return system_.BusyPump(); }
 
  private:
-  Platform& system_;
+  BusyStep& system_;
 };
 
 // The PDF of the file `source` into `target`, the window painting and ready to cancel it
@@ -78,7 +80,7 @@ class BusyWindow {
 // nothing to tell. The browser is looked for here, so that a machine without one is told
 // what the command needs it for (`noBrowser`: the save's words or the print's). The
 // PDF's title is the work's name (`title`).
-bool MakePdf(Platform& system, const std::string& source, const std::string& target,
+bool MakePdf(BusyStep& system, const std::string& source, const std::string& target,
              const std::string& title, std::string (*noBrowser)()) {
   const WaitCursor waiting(system);
   PdfOptions options;
@@ -141,7 +143,8 @@ const TFormDesign<TForm1> Form1Design = {
 };
 // clang-format on
 
-TForm1::TForm1(TApplication& Owner) : TForm(Owner, Form1Design) {
+TForm1::TForm1(TApplication& Owner, RegistryApi& registry)
+    : TForm(Owner, Form1Design), Registry(registry) {
   CreateComponents(*this, Form1Design);
 }
 
@@ -194,14 +197,12 @@ void TForm1::CheckBox1Click(TObject* /*Sender*/) { Edit11->SetEnabled(CheckBox1-
 // --- The settings, Save and print set-up steps ---------------------------------------
 
 SettingsControls TForm1::StoredControls() {
-  return {*Edit1, *Edit2, *Edit3, *Edit4,  *Edit5,     *Edit6,     *Edit7,     *Edit8,
+  return {*Edit1, *Edit2,  *Edit3,  *Edit4,     *Edit5,     *Edit6,      *Edit7,    *Edit8,
           *Edit9, *Edit10, *Edit11, *ComboBox7, *ComboBox8, *ComboBox10, *CheckBox1};
 }
 
 // The load step: the values of the last run into the lists and edit boxes.
-void TForm1::FormCreate(TObject* /*Sender*/) {
-  Settings.Load(System().Registry(), StoredControls());
-}
+void TForm1::FormCreate(TObject* /*Sender*/) { Settings.Load(Registry, StoredControls()); }
 
 // The store step; a failure keeps the window open. A key that refuses the very same
 // write twice in a row will not take it a third time either: the user sees why once
@@ -209,7 +210,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 // worked ends the window, after any notice it has about the file.
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
   try {
-    Settings.Store(System().Registry(), StoredControls());
+    Settings.Store(Registry, StoredControls());
   } catch (const ERegistryException& failure) {
     if (!Settings.WindowMayClose()) throw;
     Application->ShowException(failure);
@@ -254,7 +255,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 // shown by the system's viewer. A failure of either shows its message and ends the
 // command; a PDF that could not be made leaves an earlier one as it was.
 void TForm1::Button5Click(TObject* /*Sender*/) {
-  WritePrintSetup(System().Registry());
+  WritePrintSetup(Registry);
   const std::string printed = PrintPdfName(WorkFileName);
   if (MakePdf(System(), WorkFileName, printed, LastCreated.WorkName,
               pdf_messages::NoBrowserToPrint))

@@ -10,9 +10,13 @@
 #include "settings/StoredSettings.h"
 #include "titlepage/TitlePage.h"
 
+class RegistryApi;
+
 class TForm1 : public TForm {
  public:
-  explicit TForm1(TApplication& Owner);
+  // `registry` holds the settings key the window loads and stores, and the browser's page
+  // setup the print button writes; the main block picks it, a test gives its own.
+  TForm1(TApplication& Owner, RegistryApi& registry);
   ~TForm1() override;
 
   TLabel* Label1 = nullptr;
@@ -55,6 +59,8 @@ class TForm1 : public TForm {
  private:
   // The controls whose contents the settings key keeps, as the load and store steps take them.
   SettingsControls StoredControls();
+
+  RegistryApi& Registry;
 
   // The settings key's load and store steps, and what the store must know of the load
   // (the values a failed load never reached) and of the close before (how it failed).

@@ -2,7 +2,6 @@
 // of the registry. Everything after that choice is the start-up both platforms share.
 #include <QGuiApplication>
 #include <cstdio>
-#include <memory>
 
 #include "StartOptions.h"
 #include "Zorbal.h"
@@ -25,6 +24,7 @@ int main(int argc, char** argv) {
   if (options.fromMenu) EnterMenuWorkFolder();
   // The Wayland app id: the desktop matches the window to its entry, icon and name by it.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZORBAL_APP_ID));
-  QtPlatform platform(std::make_unique<RegFileRegistryApi>(DefaultRegFilePath()));
-  return RunZorbal(platform);
+  RegFileRegistryApi registry(DefaultRegFilePath());
+  QtPlatform platform;
+  return RunZorbal(platform, registry);
 }

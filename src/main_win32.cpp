@@ -1,7 +1,6 @@
 // The Windows main block: raw Win32 windows for the form, advapi32 for the registry.
 // Everything after that choice is the start-up both platforms share. Arguments are ignored.
 #include <exception>
-#include <memory>
 
 #include "Zorbal.h"
 #include "platform/registry/win32/Win32RegistryApi.h"
@@ -11,8 +10,9 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
-    Win32Platform platform(std::make_unique<Win32RegistryApi>());
-    return RunZorbal(platform);
+    Win32RegistryApi registry;
+    Win32Platform platform;
+    return RunZorbal(platform, registry);
   } catch (const std::exception& failure) {
     // The front end itself could not start (no window could be made): there is no
     // application window to own the box, so it stands alone.

@@ -14,7 +14,7 @@ namespace {
 // The whole start-up as the main block runs it, looked at while the loop runs.
 TEST(StartUpTest, FirstStartShowsEmptyFieldsFirstItemsAndVariantOn) {
   testing_support::TestRegistry registry;
-  HeadlessPlatform platform(registry.Api());
+  HeadlessPlatform platform;
   bool closed = false;
   platform.WhileRunning([&closed](HeadlessFormPeer& window) {
     ASSERT_NE(Form1, nullptr);
@@ -40,7 +40,7 @@ TEST(StartUpTest, FirstStartShowsEmptyFieldsFirstItemsAndVariantOn) {
     closed = window.RequestClose();
   });
 
-  EXPECT_EQ(RunZorbal(platform), 0);
+  EXPECT_EQ(RunZorbal(platform, registry.Api()), 0);
   EXPECT_TRUE(closed);
   EXPECT_EQ(platform.Runs(), 1);
   EXPECT_EQ(platform.Title(), "Zorbal v. 1.3.");

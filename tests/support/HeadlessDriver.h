@@ -15,38 +15,46 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
-#include "support/headless/HeadlessPlatform.h"
 #include "support/TestRegistry.h"
+#include "support/headless/HeadlessPlatform.h"
 
 namespace testing_support {
 
 class HeadlessDriver {
-  // First, as the platform is made over it: the driver's own registry, when it has one.
+  // First, as registry_ is set to it: the driver's own registry, when it has one.
   std::unique_ptr<TestRegistry> ownRegistry_;
 
  public:
   // Over a registry of the driver's own, empty at first.
   HeadlessDriver()
-      : ownRegistry_(std::make_unique<TestRegistry>()), platform(ownRegistry_->Api()) {}
+      : ownRegistry_(std::make_unique<TestRegistry>()), registry_(ownRegistry_->Api()) {}
   // Over the test's registry.
-  explicit HeadlessDriver(RegistryApi& registry) : platform(registry) {}
+  explicit HeadlessDriver(RegistryApi& registry) : registry_(registry) {}
   HeadlessDriver(const HeadlessDriver&) = delete;
   HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
   // An application of the driver's own, titled `title`, makes `form` by CreateForm, and
-  // the form's window shows. Given `beforeCreate`, the form is made by hand and handed to
-  // it before its creation handler runs, so a case can say what that handler does.
+  // the form's window shows; a form that keeps settings (constructed over a RegistryApi, as
+  // the main window is) is made over the driver's registry. Given `beforeCreate`, the form
+  // is made by hand and handed to it before its creation handler runs, so a case can say
+  // what that handler does.
   template <class Form>
   void Start(const std::string& title, Form*& form,
              const std::type_identity_t<std::function<void(Form&)>>& beforeCreate = nullptr) {
     application_.emplace(platform);
     application_->SetTitle(title);
     if (beforeCreate) {
-      auto made = std::make_unique<Form>(*application_);
+      std::unique_ptr<Form> made;
+      if constexpr (kKeepsSettings<Form>)
+        made = std::make_unique<Form>(*application_, registry_);
+      else
+        made = std::make_unique<Form>(*application_);
       form = made.get();
       madeByHand_ = std::move(made);
       beforeCreate(*form);
       form->DoCreate();
+    } else if constexpr (kKeepsSettings<Form>) {
+      application_->CreateForm(form, registry_);
     } else {
       application_->CreateForm(form);
     }
@@ -54,14 +62,15 @@ class HeadlessDriver {
     window_->Show();
   }
 
-  // The program's own start-up over this platform (its main block's steps); `user` acts
-  // while the window is open. Returns what the start-up returns.
-  int Run(const std::function<int(Platform&)>& startUp, const std::function<void()>& user) {
+  // The program's own start-up over this platform and the driver's registry (its main
+  // block's steps); `user` acts while the window is open. Returns what the start-up returns.
+  int Run(const std::function<int(Platform&, RegistryApi&)>& startUp,
+          const std::function<void()>& user) {
     platform.WhileRunning([this, &user](HeadlessFormPeer& window) {
       window_ = &window;
       if (user) user();
     });
-    const int exitCode = startUp(platform);
+    const int exitCode = startUp(platform, registry_);
     window_ = nullptr;  // gone with the program's application
     return exitCode;
   }
@@ -94,6 +103,10 @@ class HeadlessDriver {
   HeadlessPlatform platform;
 
  private:
+  template <class Form>
+  static constexpr bool kKeepsSettings = std::is_constructible_v<Form, TApplication&, RegistryApi&>;
+
+  RegistryApi& registry_;
   HeadlessControlPeer& Control(const std::string& name) const {
     HeadlessControlPeer* control = Window().Find(name);
     if (!control) throw std::logic_error("the window has no control " + name);

@@ -45,7 +45,7 @@ TSaveDialog::TSaveDialog(TForm* Owner, const TComponentDesign& design)
     : DefaultExt(design.DefaultExt ? design.DefaultExt : ""),
       Filter(JoinFilter(design.Filter)),
       FilterIndex(design.FilterIndex),
-      platform_(Owner->System()) {}
+      boxes_(Owner->System()) {}
 
 bool TSaveDialog::Execute() {
   SaveDialogRequest request;
@@ -53,7 +53,7 @@ bool TSaveDialog::Execute() {
   request.DefaultExt = DefaultExt;
   request.Filter = Filter;
   request.FilterIndex = FilterIndex;
-  if (!platform_.RunSaveDialog(request)) return false;
+  if (!boxes_.RunSaveDialog(request)) return false;
   FileName = request.FileName;
   FilterIndex = request.FilterIndex;
   return true;

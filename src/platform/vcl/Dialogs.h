@@ -7,7 +7,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Design.h"
 
-class Platform;
+class ModalBoxes;
 class TForm;
 
 // The extension (without its period) of file type `index` (from 1) of a filter
@@ -30,5 +30,5 @@ class TSaveDialog : public TObject {
   bool Execute();
 
  private:
-  Platform& platform_;  // the form's: the dialog runs over its window
+  ModalBoxes& boxes_;  // the form's system's: the dialog runs over its window
 };

@@ -27,7 +27,7 @@ class TForm : public TObject, protected FormEvents {
 
   std::string Caption() const;
   FormPeer& Peer() const { return *peer_; }
-  // The system the window was built on: its dialogs, shell and registry.
+  // The system the window was built on: its windows, boxes, busy step and shell.
   Platform& System() const { return platform_; }
 
   TNotifyEvent OnCreate;
@@ -105,11 +105,12 @@ class TApplication {
 
   void SetTitle(const std::string& title);
 
-  // Creates the form, which the application frees with itself, and runs its creation
-  // handler; the first form created is the main form.
-  template <class T>
-  void CreateForm(T*& reference) {
-    auto form = std::make_unique<T>(*this);
+  // Creates the form (over this application and `services`, what else its constructor
+  // takes), which the application frees with itself, and runs its creation handler; the
+  // first form created is the main form.
+  template <class T, class... Services>
+  void CreateForm(T*& reference, Services&... services) {
+    auto form = std::make_unique<T>(*this, services...);
     reference = form.get();
     forms_.push_back(std::move(form));
     if (!mainForm_) mainForm_ = reference;
@@ -123,7 +124,7 @@ class TApplication {
   void HandleException(const std::exception_ptr& error) noexcept;
   void ShowException(const std::exception& error) noexcept;
 
-  // The system it runs on: its windows, dialogs, shell and registry.
+  // The system it runs on: its windows, boxes, busy step and shell.
   Platform& System() const { return platform_; }
 
  private:

@@ -2,7 +2,7 @@
 
 #include "support/headless/HeadlessPlatform.h"
 
-HeadlessPlatform::HeadlessPlatform(RegistryApi& registry) : registry_(registry) {}
+HeadlessPlatform::HeadlessPlatform() = default;
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

@@ -19,8 +19,7 @@ class HeadlessPlatform final : public Platform {
     bool CaptureCancelled;  // whether the mouse capture was ended before the box showed
   };
 
-  // The registry the program gets is the test's.
-  explicit HeadlessPlatform(RegistryApi& registry);
+  HeadlessPlatform();
   ~HeadlessPlatform() override;
 
   void SetTitle(const std::string& title) override { title_ = title; }
@@ -35,7 +34,6 @@ class HeadlessPlatform final : public Platform {
   // Records the request and gives the answer set for it (a cancel when none was set).
   bool RunSaveDialog(SaveDialogRequest& request) override;
   void ShellOpen(const std::string& file) override { shellOpens_.push_back(file); }
-  RegistryApi& Registry() override { return registry_; }
 
   // Test seams.
   // What the user does while the message loop runs.
@@ -69,7 +67,6 @@ class HeadlessPlatform final : public Platform {
   int BusyEnds() const { return busyEnds_; }
 
  private:
-  RegistryApi& registry_;
   std::string title_;
   std::function<void(HeadlessFormPeer&)> user_;
   struct Answer {

@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/registry/RegistryApi.h"
 #include "platform/rtl/OpenWithDesktop.h"
 #include "platform/vcl/qt/ControlPeers.h"
 #include "platform/vcl/qt/EndSignals.h"
@@ -97,7 +96,7 @@ struct QtPlatform::Busy {
   std::unique_ptr<QProgressDialog> box;
 };
 
-QtPlatform::QtPlatform(std::unique_ptr<RegistryApi> registry) : registry_(std::move(registry)) {
+QtPlatform::QtPlatform() {
   if (QApplication::instance() == nullptr) {
     PickPlatformPlugin();
     ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
@@ -303,7 +302,5 @@ std::string QtPlatform::OpenerAddress(const std::string& file) {
 }
 
 void QtPlatform::ShellOpen(const std::string& file) { OpenWithDesktop(OpenerAddress(file)); }
-
-RegistryApi& QtPlatform::Registry() { return *registry_; }
 
 QWidget* QtPlatform::MainWindow() const { return mainWindow_.data(); }

@@ -17,7 +17,7 @@ class QtPlatform : public Platform {
  public:
   // Takes over the QApplication a test's main already made, or makes the program's own.
   // The program's arguments never reach Qt: the tool has no command line.
-  explicit QtPlatform(std::unique_ptr<RegistryApi> registry);
+  QtPlatform();
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -62,7 +62,6 @@ class QtPlatform : public Platform {
   // What the opener is handed for `file`: its absolute file:// URL, against the current
   // folder of the moment.
   static std::string OpenerAddress(const std::string& file);
-  RegistryApi& Registry() override;
 
   // The window the error box and the save dialog are modal over: the first form made,
   // while it lives; null before that.
@@ -81,7 +80,6 @@ class QtPlatform : public Platform {
   char* argv_[2] = {programName_, nullptr};
   std::unique_ptr<QApplication> ownApplication_;
   std::unique_ptr<QTranslator> qtTexts_;
-  std::unique_ptr<RegistryApi> registry_;
   QPointer<QWidget> mainWindow_;
   FormEvents* mainFormEvents_ = nullptr;  // the main window's, while mainWindow_ lives
   std::unique_ptr<EndSignals> endSignals_;

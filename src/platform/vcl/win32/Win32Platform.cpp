@@ -2,7 +2,6 @@
 
 #include "platform/vcl/win32/Win32Platform.h"
 
-#include "platform/registry/RegistryApi.h"
 #include "platform/rtl/OpenWithDesktop.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/vcl/win32/ControlPeers.h"
@@ -29,10 +28,8 @@ bool RegisterClasses() {
 
 }  // namespace
 
-Win32Platform::Win32Platform(std::unique_ptr<RegistryApi> registry, std::wstring dialogsLibrary)
-    : classesRegistered_(RegisterClasses()),
-      registry_(std::move(registry)),
-      dialogs_(std::move(dialogsLibrary)) {}
+Win32Platform::Win32Platform(std::wstring dialogsLibrary)
+    : classesRegistered_(RegisterClasses()), dialogs_(std::move(dialogsLibrary)) {}
 
 Win32Platform::~Win32Platform() = default;
 
@@ -173,8 +170,6 @@ void Win32Platform::ShellOpen(const std::string& file) {
   full.resize(length);
   OpenWithDesktop(Narrow(full));
 }
-
-RegistryApi& Win32Platform::Registry() { return *registry_; }
 
 HWND Win32Platform::ActiveForm() const {
   // The active form, or the main form when none of ours is active.

@@ -16,8 +16,7 @@
 class Win32Platform : public Platform {
  public:
   // `dialogsLibrary` is the DLL of the common dialogs; tests name one that is missing.
-  explicit Win32Platform(std::unique_ptr<RegistryApi> registry,
-                         std::wstring dialogsLibrary = L"comdlg32.dll");
+  explicit Win32Platform(std::wstring dialogsLibrary = L"comdlg32.dll");
   ~Win32Platform() override;
 
   void SetTitle(const std::string& title) override;
@@ -38,7 +37,6 @@ class Win32Platform : public Platform {
   bool BusyPump() override;
   void EndBusy() override;
   void ShellOpen(const std::string& file) override;
-  RegistryApi& Registry() override;
 
   // The hidden window that owns the forms and the taskbar button.
   HWND ApplicationHandle() const { return application_.Handle(); }
@@ -47,8 +45,7 @@ class Win32Platform : public Platform {
   HWND ActiveForm() const;
 
   bool classesRegistered_;  // before the first window, which application_ is
-  std::unique_ptr<RegistryApi> registry_;
-  SystemLibrary dialogs_;  // loaded when the save dialog first runs
+  SystemLibrary dialogs_;   // loaded when the save dialog first runs
   UiFont font_;
   AccessibleNames names_;  // the controls' names for a screen reader; outlives them
   ApplicationWindow application_;

@@ -69,7 +69,7 @@ class LifecycleTest : public QObject {
  private slots:
   void aFailedCloseQueryKeepsTheWindowAndRunEndsWithTheWindow() {
     TestFolders folders;
-    QtPlatform platform(std::make_unique<RegFileRegistryApi>(folders.SettingsFile()));
+    QtPlatform platform;
     TApplication application(platform);
     application.SetTitle("Zorbal v. 1.3.");
     CloseProbe* form = nullptr;
@@ -148,7 +148,7 @@ class LifecycleTest : public QObject {
   // close query runs there, and the loop is never entered.
   void aSignalBeforeTheLoopEndsTheRunAtOnce() {
     TestFolders folders;
-    QtPlatform platform(std::make_unique<RegFileRegistryApi>(folders.SettingsFile()));
+    QtPlatform platform;
     TApplication application(platform);
     application.SetTitle("Zorbal v. 1.3.");
     CloseProbe* form = nullptr;

@@ -35,11 +35,11 @@ std::string TestFolders::SettingsFile() const { return DefaultRegFilePath(); }
 
 StartedWindow::StartedWindow(
     std::function<std::unique_ptr<RegistryApi>(const std::string&)> registry)
-    : platform_(registry ? registry(folders_.SettingsFile())
+    : registry_(registry ? registry(folders_.SettingsFile())
                          : std::make_unique<RegFileRegistryApi>(folders_.SettingsFile())),
       application_(platform_) {
   application_.SetTitle("Zorbal v. 1.3.");
-  application_.CreateForm(Form1);
+  application_.CreateForm(Form1, *registry_);
   platform_.Show(Form1->Peer());
   // Under Wayland the compositor, not the program, decides which window is active (and a
   // compositor without a seat activates none): there the window is ready once exposed.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "platform/registry/RegistryApi.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/qt/QtPlatform.h"
 #include "support/StandIn.h"
@@ -68,6 +69,7 @@ class StartedWindow {
 
  private:
   TestFolders folders_;
+  std::unique_ptr<RegistryApi> registry_;
   RecordingQtPlatform platform_;
   TApplication application_;
 };

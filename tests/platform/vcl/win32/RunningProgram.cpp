@@ -98,10 +98,10 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
 
 }  // namespace
 
-TestPlatform::TestPlatform() : Win32Platform(EmptyTestRegistry()) {}
+TestPlatform::TestPlatform() : registry_(EmptyTestRegistry()) {}
 
 TestPlatform::TestPlatform(std::wstring dialogsLibrary)
-    : Win32Platform(EmptyTestRegistry(), std::move(dialogsLibrary)) {}
+    : Win32Platform(std::move(dialogsLibrary)), registry_(EmptyTestRegistry()) {}
 
 void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) {
   Errors.push_back(text);
@@ -109,7 +109,7 @@ void TestPlatform::ShowErrorBox(const std::string&, const std::string& text) {
 
 int PlayWithProgram(TestPlatform& platform, std::vector<Step> steps) {
   const Script script(platform.ApplicationHandle(), std::move(steps));
-  return RunZorbal(platform);
+  return RunZorbal(platform, platform.Registry());
 }
 
 Step Until(std::function<bool()> done, DWORD limit) {

@@ -5,17 +5,20 @@
 // earlier step opened. Only Win32-specific code here.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/registry/RegistryApi.h"
 #include "platform/rtl/Windows.h"
 #include "platform/vcl/win32/Win32Platform.h"
 
 class TControl;
 
-// The real front end over the real registry, below a key of the tests' own that starts
-// empty. The shell is not asked to open anything (no browser starts) and a failure the
-// program reports is noted instead of shown, so no box can wait for a person.
+// The real front end, and beside it the real registry below a key of the tests' own that
+// starts empty, for the program run over it. The shell is not asked to open anything (no browser
+// starts) and a failure the program reports is noted instead of shown, so no box can wait for a
+// person.
 class TestPlatform final : public Win32Platform {
  public:
   static constexpr const char* kRegistryRoot = "Software\\ZorbalTests\\Win32Window";
@@ -36,9 +39,14 @@ class TestPlatform final : public Win32Platform {
     Win32Platform::ShowErrorBox(caption, text);
   }
 
+  RegistryApi& Registry() { return *registry_; }
+
   std::vector<std::string> Opened;
   std::vector<std::string> Errors;
   int BusySteps = 0;
+
+ private:
+  std::unique_ptr<RegistryApi> registry_;
 };
 
 using Step = std::function<void()>;
