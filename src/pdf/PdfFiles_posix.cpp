@@ -24,6 +24,7 @@
 #include "pdf/PdfFiles.h"
 #include "pdf/PdfMessages.h"
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/FileApi_posix.h"
 #include "platform/rtl/SystemReason.h"
 
 namespace pdf_files {

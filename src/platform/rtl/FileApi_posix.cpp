@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/FileApi_posix.h"
 #include "platform/rtl/SystemReason.h"
 
 namespace file_api {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/FileApi_posix.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
 #include "platform/rtl/SystemReason.h"

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/rtl/FileApi.h"
+#include "platform/rtl/FileApi_posix.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/SystemReason.h"
 #include "platform/rtl/WindowsErrors.h"
