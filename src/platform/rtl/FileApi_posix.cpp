@@ -2,6 +2,8 @@
 // Windows semantics the program was written for: share modes as
 // open-file-description locks, and errno turned into Windows error codes.
 
+#include "platform/rtl/FileApi_posix.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +14,6 @@
 #include <iterator>
 
 #include "platform/rtl/FileApi.h"
-#include "platform/rtl/FileApi_posix.h"
 #include "platform/rtl/SystemReason.h"
 
 namespace file_api {
