@@ -84,14 +84,11 @@ struct PdfPrinter::Browser {
   std::string session;
 
   // At the end of a batch: asked to close, and given a moment to do so.
+  // Whether the pipe took it or not, it is ended below all the same.
   void Close() {
-    try {
-      client->Limit(Clock::now() + std::chrono::milliseconds(500), {});
-      client->Send("Browser.close", Json::object());
-      (void)process->End(kEndingGrace);
-    } catch (const DevTools::Stopped&) {
-      // Ended below all the same.
-    }
+    client->Limit(Clock::now() + std::chrono::milliseconds(500), {});
+    client->Send("Browser.close", Json::object());
+    (void)process->End(kEndingGrace);
   }
   // Everything it started ends with it, before its folder goes.
   ~Browser() {
@@ -102,17 +99,17 @@ struct PdfPrinter::Browser {
 namespace {
 
 // What a page's print is stopped by, as the user is told it.
-[[noreturn]] void Raise(DevTools::Stopped stopped, PipedProcess& process,
+[[noreturn]] void Raise(const DevTools::Stopped& stopped, PipedProcess& process,
                         std::chrono::milliseconds limit) {
-  switch (stopped.Reason()) {
+  switch (stopped.stop) {
     case DevTools::Stop::Cancelled:
       throw EPdfCancelled(pdf_messages::Cancelled());
     case DevTools::Stop::TimedOut:
       throw EPdfError(pdf_messages::TimedOut(limit));
     case DevTools::Stop::Refused:
-      throw EPdfError(pdf_messages::Refused(stopped.what()));
+      throw EPdfError(pdf_messages::Refused(stopped.words));
     case DevTools::Stop::Garbled:
-      throw EPdfError(pdf_messages::NothingWritten(stopped.what()));
+      throw EPdfError(pdf_messages::NothingWritten(stopped.words));
     case DevTools::Stop::Closed:
       break;
   }
@@ -126,18 +123,25 @@ namespace {
 }
 
 // The one page target that every page of the browser is printed in, set up once: no
-// script, and every request stopped on its way. Its session.
-std::string PageTarget(DevTools& client, const std::string& target) {
-  const std::string session =
-      client.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}})
-          .at("sessionId")
-          .get<std::string>();
-  client.Call("Emulation.setScriptExecutionDisabled", {{"value", true}}, session);
-  client.Call("Fetch.enable",
-              {{"patterns", Json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}})}},
-              session);
-  client.Call("Page.enable", Json::object(), session);
-  return session;
+// script, and every request stopped on its way: its session, in `session`.
+std::optional<DevTools::Stopped> PageTarget(DevTools& client, const std::string& target,
+                                            std::string& session) {
+  const DevTools::Reply attached =
+      client.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
+  if (attached.stopped) return attached.stopped;
+  session = attached.result.at("sessionId").get<std::string>();
+  if (auto stopped =
+          client.Call("Emulation.setScriptExecutionDisabled", {{"value", true}}, session).stopped)
+    return stopped;
+  if (auto stopped =
+          client
+              .Call(
+                  "Fetch.enable",
+                  {{"patterns", Json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}})}},
+                  session)
+              .stopped)
+    return stopped;
+  return client.Call("Page.enable", Json::object(), session).stopped;
 }
 
 // Whatever the page asks for, refused in the one way that leaves it where it is: the
@@ -150,9 +154,11 @@ void Refuse(DevTools& client, const Json& event, const std::string& session) {
 }
 
 // One page, in the page target `target` (session `session`) of the browser that `client`
-// speaks to. The page before it is gone: the target's document is replaced by this one.
-std::string PrintIn(DevTools& client, const std::string& target, const std::string& session,
-                    const std::string& page) {
+// speaks to, into `pdf`. The page before it is gone: the target's document is replaced by
+// this one.
+std::optional<DevTools::Stopped> PrintIn(DevTools& client, const std::string& target,
+                                         const std::string& session, const std::string& page,
+                                         std::string& pdf) {
   bool served = false;
   client.OnEvent([&](const Json& event) {
     if (event.value("method", "") != "Fetch.requestPaused" ||
@@ -179,56 +185,86 @@ std::string PrintIn(DevTools& client, const std::string& target, const std::stri
     Refuse(client, event, session);
   });
 
-  const Json navigated = client.Call("Page.navigate", {{"url", kPageAddress}}, session);
-  if (navigated.contains("errorText"))
-    throw DevTools::Stopped(DevTools::Stop::Refused, navigated.at("errorText").get<std::string>());
-  client.WaitFor([&](const Json& event) {
-    return event.value("method", "") == "Page.loadEventFired" &&
-           event.value("sessionId", "") == session;
-  });
+  const DevTools::Reply navigated = client.Call("Page.navigate", {{"url", kPageAddress}}, session);
+  if (navigated.stopped) return navigated.stopped;
+  if (navigated.result.contains("errorText"))
+    return DevTools::Stopped{DevTools::Stop::Refused,
+                             navigated.result.at("errorText").get<std::string>()};
+  if (auto stopped = client.WaitFor([&](const Json& event) {
+        return event.value("method", "") == "Page.loadEventFired" &&
+               event.value("sessionId", "") == session;
+      }))
+    return stopped;
   // Still the page that was served: its address, and the document of that navigation.
-  const Json frame =
-      client.Call("Page.getFrameTree", Json::object(), session).at("frameTree").at("frame");
+  const DevTools::Reply tree = client.Call("Page.getFrameTree", Json::object(), session);
+  if (tree.stopped) return tree.stopped;
+  const Json& frame = tree.result.at("frameTree").at("frame");
   if (!served || frame.at("url") != kPageAddress ||
-      frame.at("loaderId") != navigated.at("loaderId"))
+      frame.at("loaderId") != navigated.result.at("loaderId"))
     throw EPdfError(pdf_messages::NotThePage());
 
   // A4, no margins of the browser's own, the page's own @page size first.
-  const Json printed = client.Call("Page.printToPDF",
-                                   {{"paperWidth", 210 / 25.4},
-                                    {"paperHeight", 297 / 25.4},
-                                    {"marginTop", 0},
-                                    {"marginBottom", 0},
-                                    {"marginLeft", 0},
-                                    {"marginRight", 0},
-                                    {"preferCSSPageSize", true},
-                                    {"displayHeaderFooter", false},
-                                    {"transferMode", "ReturnAsStream"}},
-                                   session);
-  const std::string stream = printed.at("stream").get<std::string>();
-  std::string pdf;
+  const DevTools::Reply printed = client.Call("Page.printToPDF",
+                                              {{"paperWidth", 210 / 25.4},
+                                               {"paperHeight", 297 / 25.4},
+                                               {"marginTop", 0},
+                                               {"marginBottom", 0},
+                                               {"marginLeft", 0},
+                                               {"marginRight", 0},
+                                               {"preferCSSPageSize", true},
+                                               {"displayHeaderFooter", false},
+                                               {"transferMode", "ReturnAsStream"}},
+                                              session);
+  if (printed.stopped) return printed.stopped;
+  const std::string stream = printed.result.at("stream").get<std::string>();
+  pdf.clear();
   for (;;) {
-    const Json piece = client.Call("IO.read", {{"handle", stream}, {"size", 1024 * 1024}}, session);
-    const std::string& data = piece.at("data").get_ref<const std::string&>();
-    if (piece.value("base64Encoded", false)) {
+    const DevTools::Reply piece =
+        client.Call("IO.read", {{"handle", stream}, {"size", 1024 * 1024}}, session);
+    if (piece.stopped) return piece.stopped;
+    const std::string& data = piece.result.at("data").get_ref<const std::string&>();
+    if (piece.result.value("base64Encoded", false)) {
       const std::optional<std::string> bytes = Base64Decoded(data);
-      if (!bytes) throw DevTools::Stopped(DevTools::Stop::Garbled, "a stream that is not base64");
+      if (!bytes) return DevTools::Stopped{DevTools::Stop::Garbled, "a stream that is not base64"};
       pdf += *bytes;
     } else {
       pdf += data;
     }
     if (pdf.size() > kLargestPdf)
-      throw DevTools::Stopped(DevTools::Stop::Garbled, "a PDF far too large");
-    if (piece.value("eof", false)) break;
+      return DevTools::Stopped{DevTools::Stop::Garbled, "a PDF far too large"};
+    if (piece.result.value("eof", false)) break;
   }
   client.Send("IO.close", {{"handle", stream}}, session);
   // The page goes before the next one comes, and with it whatever it still had in hand (a
   // refresh to come): what it asks for meanwhile is refused, and once the blank page
   // stands, nothing of it is left to ask.
   client.OnEvent([&](const Json& event) { Refuse(client, event, session); });
-  client.Call("Page.navigate", {{"url", "about:blank"}}, session);
+  const DevTools::Reply blank = client.Call("Page.navigate", {{"url", "about:blank"}}, session);
   client.OnEvent({});
-  return pdf;
+  return blank.stopped;
+}
+
+// One page, in the browser's own first page target, or one of its own where it has none,
+// set up with the first page.
+std::optional<DevTools::Stopped> Printed(DevTools& client, PdfPrinter::Browser& browser,
+                                         const std::string& page, std::string& pdf) {
+  if (browser.session.empty()) {
+    const DevTools::Reply targets = client.Call("Target.getTargets", Json::object());
+    if (targets.stopped) return targets.stopped;
+    for (const Json& info : targets.result.at("targetInfos")) {
+      if (info.at("type") == "page") {
+        browser.target = info.at("targetId").get<std::string>();
+        break;
+      }
+    }
+    if (browser.target.empty()) {
+      const DevTools::Reply created = client.Call("Target.createTarget", {{"url", "about:blank"}});
+      if (created.stopped) return created.stopped;
+      browser.target = created.result.at("targetId").get<std::string>();
+    }
+    if (auto stopped = PageTarget(client, browser.target, browser.session)) return stopped;
+  }
+  return PrintIn(client, browser.target, browser.session, page, pdf);
 }
 
 }  // namespace
@@ -265,38 +301,25 @@ std::string PdfPrinter::Print(std::string_view document, std::string_view title)
   DevTools& client = *browser_->client;
   client.Limit(deadline, options_.cancelled);
   const std::string page = ForPrint(document, title);
+  std::string pdf;
+  std::optional<DevTools::Stopped> stopped;
   try {
-    try {
-      // The browser's own first page target, or one of its own where it has none.
-      if (browser_->session.empty()) {
-        const Json targets = client.Call("Target.getTargets", Json::object());
-        for (const Json& info : targets.at("targetInfos")) {
-          if (info.at("type") == "page") {
-            browser_->target = info.at("targetId").get<std::string>();
-            break;
-          }
-        }
-        if (browser_->target.empty())
-          browser_->target = client.Call("Target.createTarget", {{"url", "about:blank"}})
-                                 .at("targetId")
-                                 .get<std::string>();
-        browser_->session = PageTarget(client, browser_->target);
-      }
-      std::string pdf = PrintIn(client, browser_->target, browser_->session, page);
-      if (!IsWholePdf(pdf)) {
-        const std::string said = FirstSayingLine(browser_->process->Output());
-        throw EPdfError(pdf.starts_with("%PDF-") ? pdf_messages::Incomplete(said)
-                                                 : pdf_messages::NothingWritten(said));
-      }
-      return pdf;
-    } catch (const Json::exception& e) {
-      throw DevTools::Stopped(DevTools::Stop::Garbled, e.what());
-    }
-  } catch (const DevTools::Stopped& stopped) {
-    const std::unique_ptr<Browser> ended = std::move(browser_);
-    Raise(stopped, *ended->process, options_.timeLimit);
+    stopped = Printed(client, *browser_, page, pdf);
+  } catch (const Json::exception& e) {
+    stopped = DevTools::Stopped{DevTools::Stop::Garbled, e.what()};
   } catch (...) {
     browser_.reset();
     throw;
   }
+  if (stopped) {
+    const std::unique_ptr<Browser> ended = std::move(browser_);
+    Raise(*stopped, *ended->process, options_.timeLimit);
+  }
+  if (!IsWholePdf(pdf)) {
+    const std::string said = FirstSayingLine(browser_->process->Output());
+    browser_.reset();
+    throw EPdfError(pdf.starts_with("%PDF-") ? pdf_messages::Incomplete(said)
+                                             : pdf_messages::NothingWritten(said));
+  }
+  return pdf;
 }
