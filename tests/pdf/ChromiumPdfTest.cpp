@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pdf/FindBrowser.h"
+#include "pdf/PdfPrinter.h"
 #include "pdf/PdfWriter.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "support/StandIn.h"
@@ -488,6 +489,70 @@ TEST(ChromiumPdfPlaces, TheNameAndTheCityStandWhereTheTypicalPageHasThemWhatever
     EXPECT_NEAR(got[1], typical[1], 0.1) << "the city";
   }
 }
+
+// A batch goes through one browser, and each of its pages is the page its record makes
+// alone: the same text and the same number of pages, for 10 and for 100 records.
+class ChromiumPdfBatch : public testing::TestWithParam<int> {};
+
+TEST_P(ChromiumPdfBatch, EachPageIsItsRecordsPdfAloneThroughOneBrowser) {
+  const std::optional<std::string> browser = FindBrowser(SystemBrowserPlaces());
+  ASSERT_TRUE(browser) << "no Chromium-family browser installed";
+  TempDir folder;
+  // As root the browser, and so the wrapper that counts its starts, runs under its own id.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  const std::string starts = folder.file("starts.log");
+  const std::string counted = folder.file("counted-browser");
+  testing_support::WriteBytes(
+      counted, "#!/bin/sh\necho start >> '" + starts + "'\nexec '" + *browser + "' \"$@\"\n");
+  std::filesystem::permissions(counted, std::filesystem::perms::all);
+  const int records = GetParam();
+  std::vector<std::string> documents;
+  for (int record = 1; record <= records; ++record) {
+    TTitlePageFields fields = TypicalFields();
+    fields.Performer = "Студент " + std::to_string(record);
+    // Every tenth one long enough to run on to a second sheet.
+    if (record % 10 == 0)
+      for (int word = 0; word < 400; ++word) fields.WorkName += " слово";
+    documents.push_back(DocumentOf(fields));
+  }
+  PdfOptions options;
+  options.browser = counted;
+  std::vector<std::string> batch;
+  {
+    PdfPrinter printer(options);
+    for (const std::string& document : documents) batch.push_back(printer.Print(document));
+  }
+  EXPECT_EQ(testing_support::ReadBytes(starts), "start\n") << "one browser for the whole batch";
+
+  // Alone: every record of a short batch, and the first, a long one and the last of a long one.
+  std::vector<int> alone;
+  for (int record = 1; record <= records; ++record)
+    if (records <= 10 || record == 1 || record == 50 || record == records) alone.push_back(record);
+  for (const int record : alone) {
+    SCOPED_TRACE("record " + std::to_string(record));
+    const std::string inBatch = folder.file("batch.pdf");
+    const std::string byItself = folder.file("alone.pdf");
+    testing_support::WriteBytes(inBatch, batch[static_cast<std::size_t>(record - 1)]);
+    WritePdf(documents[static_cast<std::size_t>(record - 1)], byItself);
+    EXPECT_EQ(Poppler({"pdftotext", "-layout", inBatch, "-"}),
+              Poppler({"pdftotext", "-layout", byItself, "-"}));
+    const auto pages = [](const std::string& info) {
+      return info.substr(info.find("Pages:"),
+                         info.find('\n', info.find("Pages:")) - info.find("Pages:"));
+    };
+    EXPECT_EQ(pages(Poppler({"pdfinfo", inBatch})), pages(Poppler({"pdfinfo", byItself})));
+  }
+  // Each page of the batch is its own record's, not another's.
+  for (int record = 1; record <= records; ++record) {
+    const std::string inBatch = folder.file("page.pdf");
+    testing_support::WriteBytes(inBatch, batch[static_cast<std::size_t>(record - 1)]);
+    EXPECT_NE(Poppler({"pdftotext", inBatch, "-"}).find("Студент " + std::to_string(record) + "\n"),
+              std::string::npos)
+        << "record " << record;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChromiumPdfBatch, testing::Values(10, 100));
 
 }  // namespace
 
