@@ -14,8 +14,19 @@
 #include "StartedWindow.h"
 #include "platform/rtl/Cp1251.h"
 #include "support/StandIn.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+
+// The stand-in browser as the one the program finds, printing every page it is served.
+struct StandInPrinter {
+  const testing_support::TempDir records;
+  const testing_support::ScopedEnvironment browser{"ZORBAL_BROWSER",
+                                                   testing_support::StandInBrowser()};
+  const testing_support::ScopedEnvironment mode{"ZORBAL_STANDIN", "pdf"};
+  const testing_support::ScopedEnvironment recording{"ZORBAL_STANDIN_RECORD",
+                                                     records.file("record.txt")};
+};
 
 class CommandsTest : public StartedWindowTest {
   Q_OBJECT
@@ -40,12 +51,7 @@ class CommandsTest : public StartedWindowTest {
   // The print button: the page as a PDF beside the working file (by the stand-in
   // browser), handed to the desktop's opener to show.
   void aClickOnPrintWritesThePdfBesideTheWorkFileAndShowsIt() {
-    const testing_support::TempDir records;
-    const testing_support::ScopedEnvironment browser("ZORBAL_BROWSER",
-                                                     testing_support::StandInBrowser());
-    const testing_support::ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
-    const testing_support::ScopedEnvironment recording("ZORBAL_STANDIN_RECORD",
-                                                       records.file("record.txt"));
+    const StandInPrinter printer;
     QTest::mouseClick(started_->Find<QPushButton>("Button3"), Qt::LeftButton);
     QTest::mouseClick(started_->Find<QPushButton>("Button5"), Qt::LeftButton);
 
@@ -71,12 +77,7 @@ class CommandsTest : public StartedWindowTest {
     QFETCH(int, stepsDown);
     QFETCH(QString, extension);
     QFETCH(QByteArray, begins);
-    const testing_support::TempDir records;
-    const testing_support::ScopedEnvironment browser("ZORBAL_BROWSER",
-                                                     testing_support::StandInBrowser());
-    const testing_support::ScopedEnvironment mode("ZORBAL_STANDIN", "pdf");
-    const testing_support::ScopedEnvironment recording("ZORBAL_STANDIN_RECORD",
-                                                       records.file("record.txt"));
+    const StandInPrinter printer;
     const QString workName = QString(140, QChar(u'ф'));
     TypeText(started_->Find<QLineEdit>("Edit7"), workName);
     QTest::mouseClick(started_->Find<QPushButton>("Button3"), Qt::LeftButton);

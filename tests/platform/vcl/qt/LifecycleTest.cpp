@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include "StartedWindow.h"
@@ -61,6 +62,13 @@ class Deadline {
   QTimer timer_;
 };
 
+// Whether the settings file holds `text`, in the file's own encoding, UTF-16LE.
+bool SettingsHold(const std::filesystem::path& file, const char* text) {
+  std::string units;
+  return Utf8ToUtf16Le(text, units, IllFormed::Fail) &&
+         testing_support::ReadBytes(file).find(units) != std::string::npos;
+}
+
 }  // namespace
 
 class LifecycleTest : public QObject {
@@ -113,11 +121,7 @@ class LifecycleTest : public QObject {
 
     QVERIFY(!deadline.Passed());
     QVERIFY(!window.isVisible());
-    // In the file's own encoding, UTF-16LE.
-    const std::string saved = testing_support::ReadBytes(started.Folders().SettingsFile());
-    std::string typed;
-    QVERIFY(Utf8ToUtf16Le("Министерство образования", typed, IllFormed::Fail));
-    QVERIFY(saved.find(typed) != std::string::npos);
+    QVERIFY(SettingsHold(started.Folders().SettingsFile(), "Министерство образования"));
   }
 
   // A log-off (SIGTERM) while the error box waits for an answer: the box goes, the values
@@ -138,10 +142,7 @@ class LifecycleTest : public QObject {
     QVERIFY(!deadline.Passed());
     QVERIFY(boxShown);
     QCOMPARE(status, 0);
-    const std::string saved = testing_support::ReadBytes(started.Folders().SettingsFile());
-    std::string typed;
-    QVERIFY(Utf8ToUtf16Le("Министерство", typed, IllFormed::Fail));
-    QVERIFY(saved.find(typed) != std::string::npos);
+    QVERIFY(SettingsHold(started.Folders().SettingsFile(), "Министерство"));
   }
 
   // A log-off while the start-up's box (a failed load) waits, before the loop runs: the
