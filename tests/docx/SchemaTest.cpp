@@ -3,9 +3,9 @@
 // whose parts break them, where LibreOffice reads it all the same. Native only (the
 // machine's unzip and xmllint); the Windows build writes the same bytes (DocxTest).
 //
-// The schemas are not part of the checkout: they are looked for beside it
-// (ZORBAL_OOXML_SCHEMAS, the CMake cache variable of that name). Without them the test
-// says so and is skipped, but not under CI=true, where it fails: CI always validates.
+// The schemas are kept with the tests (tests/docx/ooxml, or the folder the CMake cache
+// variable ZORBAL_OOXML_SCHEMAS names). Where that folder is missing the test says so and is
+// skipped, but not under CI=true, where it fails: CI always validates.
 
 #include <gtest/gtest.h>
 
