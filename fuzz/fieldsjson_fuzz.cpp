@@ -1,5 +1,5 @@
-// zorbal-render's JSON reader on any bytes. It returns fields or throws MalformedJson
-// (at an offset inside the text) or BadFields, and nothing else, and never faults. Fields
+// zorbal-render's JSON reader on any bytes. It reads fields or says what is wrong (where
+// the JSON breaks at an offset inside the text), and never faults. Fields
 // it read come back the same when written out as JSON and read again; each one alone in a
 // part of a name pattern names no folder. Splitting into records stays inside the text, in
 // order, and each element of a well-formed array is one value of its own.
@@ -56,22 +56,31 @@ void CheckPart(const TTitlePageFields& fields, const render::OutputPattern& patt
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
-    const TTitlePageFields fields = render::ReadFields(text);
+  // Where a break is: always inside the text read, `limit` bytes long.
+  const auto within = [](std::size_t limit) {
+    return [limit](std::size_t offset) {
+      if (offset > limit) Fault("a malformed offset past the end");
+      return std::to_string(offset);
+    };
+  };
+  TTitlePageFields fields;
+  if (!render::ReadFields(text, within(size), fields)) {
     std::string again = "{";
     for (const auto& [key, member] : render::kTextFields) {
       again += Quoted(std::string(key)) + ":" + Quoted(fields.*member) + ",";
-      CheckPart(fields, render::OutputPattern("{" + std::string(key) + "}"));
+      render::OutputPattern pattern;
+      if (render::OutputPattern::Read("{" + std::string(key) + "}", pattern)) {
+        Fault("a field's own placeholder refused");
+      }
+      CheckPart(fields, pattern);
     }
     again += std::string("\"VariantOn\":") + (fields.VariantOn ? "true" : "false") + "}";
-    const TTitlePageFields reread = render::ReadFields(again);
+    TTitlePageFields reread;
+    if (render::ReadFields(again, within(again.size()), reread)) Fault("its own JSON refused");
     for (const auto& [key, member] : render::kTextFields) {
       if (reread.*member != fields.*member) Fault("a field changed on the way round");
     }
     if (reread.VariantOn != fields.VariantOn) Fault("VariantOn changed on the way round");
-  } catch (const render::MalformedJson& e) {
-    if (e.offset > size) Fault("a malformed offset past the end");
-  } catch (const render::BadFields&) {
   }
 
   (void)render::ShapeOf(text);
@@ -82,23 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (offset < lastEnd) Fault("records out of order or overlapping");
     lastEnd = offset + record.size();
   };
-  try {
-    render::ForEachElement(text, [&](std::size_t offset, std::string_view element) {
-      inside(offset, element);
-      // The array read whole, so each element is exactly one value, with no space around it.
-      if (element.empty() || IsSpace(element.front()) || IsSpace(element.back())) {
-        Fault("an element with space around it");
-      }
-      try {
-        (void)render::ReadFields(element);
-      } catch (const render::MalformedJson&) {
-        Fault("an element of a well-formed array that is not one value");
-      } catch (const render::BadFields&) {
-      }
-    });
-  } catch (const render::MalformedJson& e) {
-    if (e.offset > size) Fault("a malformed offset past the end");
-  }
+  // The array read whole, so each element is exactly one value, with no space around it.
+  (void)render::ForEachElement(text, within(size), [&](std::size_t offset, std::string_view element) {
+    inside(offset, element);
+    if (element.empty() || IsSpace(element.front()) || IsSpace(element.back())) {
+      Fault("an element with space around it");
+    }
+    // A break is told with where it is; bad fields without.
+    bool broken = false;
+    const auto noted = [&](std::size_t) {
+      broken = true;
+      return std::string();
+    };
+    TTitlePageFields elementFields;
+    (void)render::ReadFields(element, noted, elementFields);
+    if (broken) Fault("an element of a well-formed array that is not one value");
+  });
   lastEnd = 0;
   render::ForEachLine(text, inside);
   return 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/WindowsErrors.h"
 #include "render/FieldNames.h"
 #include "titlepage/Roles.h"
 
@@ -19,7 +20,7 @@ using Json = nlohmann::json;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The events every reader here answers alike: a parse error is thrown as MalformedJson at
+// The events every reader here answers alike: a parse error ends the reading, noted with
 // the byte the library read last, and binary values never come from JSON text.
 class EventReader : public nlohmann::json_sax<Json> {
  public:
@@ -33,20 +34,33 @@ class EventReader : public nlohmann::json_sax<Json> {
                    const nlohmann::detail::exception& error) override {
     // `position` counts the bytes read, the one that failed included (and the end, read as
     // one more); the offset is that byte's.
-    MalformedJson malformed{std::min(position == 0 ? 0 : position - 1, size_)};
+    brokenAt_ = std::min(position == 0 ? 0 : position - 1, size_);
     // A number beyond a double has an error of its own; a lone surrogate is told apart from
     // other broken strings only in the library's words ("surrogate U+D800..U+DBFF must be
     // followed by U+DC00..U+DFFF", "surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF").
     if (error.id == kNumberOverflow) {
-      malformed.problem = "a number too large to read (give it as a string)";
+      malformed_ = "a number too large to read (give it as a string)";
     } else if (std::string_view(error.what()).find("surrogate U+") != std::string_view::npos) {
-      malformed.problem = "a lone surrogate escape (half of a UTF-16 pair)";
+      malformed_ = "a lone surrogate escape (half of a UTF-16 pair)";
     }
-    throw malformed;
+    return false;
+  }
+
+ protected:
+  // The text is malformed at `offset`: the user's words for it.
+  Failure Malformed(const Where& where, std::size_t offset) const {
+    return {kErrorInvalidData, malformed_ + " at " + where(offset)};
+  }
+  // The failure of a reading that ended in a parse error, if it did.
+  Failure Broken(const Where& where) const {
+    if (!brokenAt_) return {};
+    return Malformed(where, *brokenAt_);
   }
 
  private:
   std::size_t size_;
+  std::optional<std::size_t> brokenAt_;
+  std::string malformed_ = "malformed JSON";
 };
 
 // The text as the library reads it, a byte at a time, noting the byte it read last: the
@@ -103,9 +117,12 @@ class FieldsReader final : public EventReader {
     fields_.CheckerRole = kCheckerRoles.front();
   }
 
-  TTitlePageFields Fields() {
-    if (problem_) throw BadFields{*problem_};
-    return std::move(fields_);
+  Failure Read(std::string_view text, const Where& where, TTitlePageFields& fields) {
+    Json::sax_parse(text.data(), text.data() + text.size(), this);
+    if (Failure broken = Broken(where)) return broken;
+    if (problem_) return {kErrorInvalidData, *problem_};
+    fields = std::move(fields_);
+    return {};
   }
 
   bool key(string_t& key) override {
@@ -218,10 +235,12 @@ class ElementFinder final : public EventReader {
   explicit ElementFinder(std::string_view text)
       : EventReader(text.size()), text_(text), lastRead_(text.data()) {}
 
-  void Read() {
+  Failure Read(const Where& where) {
     Json::sax_parse(NotedBytes(text_.data(), &lastRead_),
                     NotedBytes(text_.data() + text_.size(), &lastRead_), this);
-    if (!array_) throw MalformedJson{0};
+    if (Failure broken = Broken(where)) return broken;
+    if (!array_) return Malformed(where, 0);
+    return {};
   }
 
   const std::vector<std::pair<std::size_t, std::size_t>>& Elements() const { return elements_; }
@@ -296,10 +315,8 @@ class ElementFinder final : public EventReader {
 
 }  // namespace
 
-TTitlePageFields ReadFields(std::string_view text) {
-  FieldsReader reader(text.size());
-  Json::sax_parse(text.data(), text.data() + text.size(), &reader);
-  return reader.Fields();
+Failure ReadFields(std::string_view text, const Where& where, TTitlePageFields& fields) {
+  return FieldsReader(text.size()).Read(text, where, fields);
 }
 
 InputShape ShapeOf(std::string_view text) {
@@ -315,14 +332,15 @@ InputShape ShapeOf(std::string_view text) {
   return start < text.size() && text[start] == '[' ? InputShape::Array : InputShape::Object;
 }
 
-void ForEachElement(std::string_view text,
-                    const std::function<void(std::size_t, std::string_view)>& record) {
+Failure ForEachElement(std::string_view text, const Where& where,
+                       const std::function<void(std::size_t, std::string_view)>& record) {
   // The whole array is read before the first record is handed over: a broken one gives none.
   ElementFinder finder(text);
-  finder.Read();
+  if (Failure broken = finder.Read(where)) return broken;
   for (const auto& [start, end] : finder.Elements()) {
     record(start, text.substr(start, end - start));
   }
+  return {};
 }
 
 void ForEachLine(std::string_view text,

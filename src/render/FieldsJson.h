@@ -9,31 +9,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Failure.h"
 #include "titlepage/TitlePage.h"
 
 namespace render {
 
-// The input is not JSON: `offset` is the byte (0-based) where reading stopped, `problem`
-// what the user is told is wrong there.
-struct MalformedJson {
-  std::size_t offset;
-  std::string problem = "malformed JSON";
-};
+// Where a byte of the text read is, as a message names it ("line 2, column 7"), given its
+// offset (0-based) in that text: the caller's, who knows where the text stands in its input.
+using Where = std::function<std::string(std::size_t offset)>;
 
-// The input is JSON but not fields: what is wrong, for the user.
-struct BadFields {
-  std::string message;
-};
-
-// Reads one JSON object of fields from the whole of `text`. Keys are the field names; a
-// text field is a string, or a number taken as the text it is written as (-0 and 1e2 stay
-// "-0" and "1e2"); VariantOn is a boolean. A missing role key is the role above, any other
-// missing key an empty field or off. Throws MalformedJson when the text is not one JSON
-// value (a string holding half of a UTF-16 pair and a number beyond a double are named as
-// such), BadFields when it is not one object of fields (an unknown key, a key given twice,
-// a value of the wrong type). Malformed JSON anywhere wins over bad fields. Nesting has no
+// Reads one JSON object of fields from the whole of `text` into `fields`. Keys are the field
+// names; a text field is a string, or a number taken as the text it is written as (-0 and
+// 1e2 stay "-0" and "1e2"); VariantOn is a boolean. A missing role key is the role above,
+// any other missing key an empty field or off.
+// Fails with kErrorInvalidData and the user's words: when the text is not one JSON value,
+// what is wrong and `where` reading stopped ("malformed JSON at line 1, column 9"; a string
+// holding half of a UTF-16 pair and a number beyond a double are named as such); when it is
+// not one object of fields, what is wrong with them (an unknown key, a key given twice, a
+// value of the wrong type). Malformed JSON anywhere wins over bad fields. Nesting has no
 // limit of its own: the reader keeps it in a bit a level, not on the stack.
-TTitlePageFields ReadFields(std::string_view text);
+Failure ReadFields(std::string_view text, const Where& where, TTitlePageFields& fields);
 
 // What the whole input is.
 enum class InputShape { Object, Array, Lines };
@@ -44,10 +39,10 @@ enum class InputShape { Object, Array, Lines };
 InputShape ShapeOf(std::string_view text);
 
 // Calls `record(offset, text)` for each element of the JSON array that is the whole of
-// `text`, in order, with the element's own text and where it starts. Throws MalformedJson
-// (before any call) when `text` is not one well-formed JSON array.
-void ForEachElement(std::string_view text,
-                    const std::function<void(std::size_t, std::string_view)>& record);
+// `text`, in order, with the element's own text and where it starts. Fails as ReadFields
+// does for malformed JSON, before any call, when `text` is not one well-formed JSON array.
+Failure ForEachElement(std::string_view text, const Where& where,
+                       const std::function<void(std::size_t, std::string_view)>& record);
 
 // Calls `record(offset, text)` for each non-blank line of `text` (its line end left out).
 void ForEachLine(std::string_view text,

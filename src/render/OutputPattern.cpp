@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 
+#include "platform/rtl/WindowsErrors.h"
 #include "render/FieldNames.h"
 
 namespace render {
@@ -54,52 +54,55 @@ std::string SafeNamePart(std::string_view part) {
   return name;
 }
 
-OutputPattern::OutputPattern(std::string_view pattern) {
+Failure OutputPattern::Read(std::string_view text, OutputPattern& pattern) {
+  std::vector<Piece> pieces;
   std::string fixed;
   const auto endFixed = [&] {
-    if (!fixed.empty()) pieces_.push_back({std::move(fixed)});
+    if (!fixed.empty()) pieces.push_back({std::move(fixed)});
     fixed.clear();
   };
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '}') {
-      if (i + 1 < pattern.size() && pattern[i + 1] == '}') {
+      if (i + 1 < text.size() && text[i + 1] == '}') {
         fixed.push_back('}');
         ++i;
         continue;
       }
-      throw std::invalid_argument("a lone '}' in the output name (write '}}' for one)");
+      return {kErrorInvalidData, "a lone '}' in the output name (write '}}' for one)"};
     }
     if (c != '{') {
       fixed.push_back(c);
       continue;
     }
-    if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
+    if (i + 1 < text.size() && text[i + 1] == '{') {
       fixed.push_back('{');
       ++i;
       continue;
     }
-    const std::size_t close = pattern.find('}', i);
+    const std::size_t close = text.find('}', i);
     if (close == std::string_view::npos) {
-      throw std::invalid_argument("an unclosed '{' in the output name (write '{{' for one)");
+      return {kErrorInvalidData, "an unclosed '{' in the output name (write '{{' for one)"};
     }
-    const std::string_view name = pattern.substr(i + 1, close - i - 1);
+    const std::string_view name = text.substr(i + 1, close - i - 1);
     endFixed();
     if (name == "#") {
-      pieces_.push_back({{}, nullptr, true});
+      pieces.push_back({{}, nullptr, true});
     } else {
       const auto* field = std::find_if(std::begin(kTextFields), std::end(kTextFields),
                                        [name](const auto& entry) { return entry.first == name; });
       if (field == std::end(kTextFields)) {
-        throw std::invalid_argument("no field {" + std::string(name) +
-                                    "} for the output name: the names are the text fields' "
-                                    "keys, and {#} is the record's number");
+        return {kErrorInvalidData, "no field {" + std::string(name) +
+                                       "} for the output name: the names are the text fields' "
+                                       "keys, and {#} is the record's number"};
       }
-      pieces_.push_back({{}, field->second});
+      pieces.push_back({{}, field->second});
     }
     i = close;
   }
   endFixed();
+  pattern.pieces_ = std::move(pieces);
+  return {};
 }
 
 bool OutputPattern::HasPlaceholder() const {

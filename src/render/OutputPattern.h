@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Failure.h"
 #include "titlepage/TitlePage.h"
 
 namespace render {
@@ -30,9 +31,9 @@ std::string SafeNamePart(std::string_view part);
 
 class OutputPattern {
  public:
-  // Throws std::invalid_argument, saying what is wrong, for an unknown field name, an
-  // unclosed '{' or a lone '}'.
-  explicit OutputPattern(std::string_view pattern);
+  // Reads `text` into `pattern`. Fails with kErrorInvalidData, saying what is wrong, for an
+  // unknown field name, an unclosed '{' or a lone '}'.
+  static Failure Read(std::string_view text, OutputPattern& pattern);
 
   // Whether the pattern holds a field or the record's number.
   bool HasPlaceholder() const;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/rtl/ScopedHandle.h"
+#include "platform/rtl/WindowsErrors.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -59,18 +60,20 @@ std::string MiB(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"
 
 class Input {
  public:
+  Input(const std::string& name) : name_(name) {}
+
   // Standard input is read, never closed: it is not ours.
-  Input(const std::string& path, const std::string& name) : name_(name) {
-    if (path != "-") {
-      file_.reset(OpenForReading(path));
-      if (!file_) Fail(errno);
-      fd_ = file_.get();
-    }
+  Failure Open(const std::string& path) {
+    if (path == "-") return {};
+    file_.reset(OpenForReading(path));
+    if (!file_) return Failed(errno);
+    fd_ = file_.get();
+    return {};
   }
 
-  [[noreturn]] void Fail(int error) const { throw InputError{name_ + ": " + std::strerror(error)}; }
-  [[noreturn]] void TooLarge(std::size_t limit) const {
-    throw InputError{name_ + ": larger than " + MiB(limit) + ", which is more than any fields"};
+  Failure Failed(int error) const { return {kErrorInvalidData, name_ + ": " + std::strerror(error)}; }
+  Failure TooLarge(std::size_t limit) const {
+    return {kErrorInvalidData, name_ + ": larger than " + MiB(limit) + ", which is more than any fields"};
   }
 
   // The size of a regular file, or -1 for anything else.
@@ -80,19 +83,20 @@ class Input {
     return static_cast<long long>(status.st_size);
   }
 
-  // Reads up to `size` bytes into `buffer`; fewer only at the end of the input.
-  std::size_t Fill(char* buffer, std::size_t size) const {
-    std::size_t done = 0;
+  // Reads up to `size` bytes into `buffer`, setting `done` to how many; fewer only at the
+  // end of the input.
+  Failure Fill(char* buffer, std::size_t size, std::size_t& done) const {
+    done = 0;
     while (done < size) {
       const long long got = ReadSome(fd_, buffer + done, size - done);
       if (got < 0) {
         if (errno == EINTR) continue;
-        Fail(errno);
+        return Failed(errno);
       }
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
     }
-    return done;
+    return {};
   }
 
  private:
@@ -103,32 +107,38 @@ class Input {
 
 }  // namespace
 
-std::string ReadInput(const std::string& path, const std::string& name, std::size_t limit) {
-  Input input(path, name);
-  std::string bytes;
+Failure ReadInput(const std::string& path, const std::string& name, std::string& bytes,
+                  std::size_t limit) {
+  Input input(name);
+  if (Failure failure = input.Open(path)) return failure;
+  bytes.clear();
+  std::size_t got = 0;
   const long long size = input.RegularSize();
   if (size >= 0) {
-    if (static_cast<unsigned long long>(size) > limit) input.TooLarge(limit);
+    if (static_cast<unsigned long long>(size) > limit) return input.TooLarge(limit);
     bytes.resize(static_cast<std::size_t>(size));
-    bytes.resize(input.Fill(bytes.data(), bytes.size()));
+    if (Failure failure = input.Fill(bytes.data(), bytes.size(), got)) return failure;
+    bytes.resize(got);
     // The usual end: the file is as large as it said. Only a file that grew meanwhile
     // reads on, by the rule for pipes.
+    if (bytes.size() < static_cast<std::size_t>(size)) return {};
     char more = 0;
-    if (bytes.size() < static_cast<std::size_t>(size) || input.Fill(&more, 1) == 0) return bytes;
+    if (Failure failure = input.Fill(&more, 1, got)) return failure;
+    if (got == 0) return {};
     bytes.push_back(more);
   }
   // A pipe, a terminal or a device; or a file that grew while it was read.
   for (;;) {
     const std::size_t before = bytes.size();
     bytes.resize(before + kChunk);
-    const std::size_t got = input.Fill(bytes.data() + before, kChunk);
+    if (Failure failure = input.Fill(bytes.data() + before, kChunk, got)) return failure;
     bytes.resize(before + got);
-    if (bytes.size() > limit) input.TooLarge(limit);
-    if (std::memchr(bytes.data() + before, '\0', got) != nullptr || got < kChunk) return bytes;
+    if (bytes.size() > limit) return input.TooLarge(limit);
+    if (std::memchr(bytes.data() + before, '\0', got) != nullptr || got < kChunk) return {};
   }
 }
 
-std::string_view JsonText(std::string_view bytes, const std::string& name) {
+Failure JsonText(std::string_view bytes, const std::string& name, std::string_view& text) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   // JSON text starts with an ASCII character, so the NUL bytes around its first one tell
   // the encoding (RFC 4627, 3); UTF-32's marks first, as UTF-32LE's starts with UTF-16LE's.
@@ -141,15 +151,16 @@ std::string_view JsonText(std::string_view bytes, const std::string& name) {
                      (bytes.size() >= 2 && zero(0) != zero(1));
   if (utf32 || utf16) {
     const std::string encoding = utf32 ? "UTF-32" : "UTF-16";
-    throw InputError{name + ": " + encoding + " text; zorbal-render reads UTF-8 (iconv -f " +
-                     encoding + " -t UTF-8 converts it)"};
+    return {kErrorInvalidData, name + ": " + encoding + " text; zorbal-render reads UTF-8 (iconv -f " +
+                                   encoding + " -t UTF-8 converts it)"};
   }
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) {
-    throw InputError{name + ": a NUL byte at offset " + std::to_string(nul) +
-                     ": not UTF-8 JSON text"};
+    return {kErrorInvalidData, name + ": a NUL byte at offset " + std::to_string(nul) +
+                                   ": not UTF-8 JSON text"};
   }
-  return bytes;
+  text = bytes;
+  return {};
 }
 
 }  // namespace render

@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +34,7 @@
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Failure.h"
 #include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/rtl/TextOutput.h"
@@ -83,11 +84,14 @@ constexpr const char* kHelp =
     "  zorbal-render group.json -o group.docx\n"
     "Manual: zorbal-render(1), on Windows zorbal-render.txt beside the program.";
 
-// A failure that ends the run: what to print and the exit code.
-struct Stop {
-  int exitCode;
-  std::string message;
-};
+// A failure that ends the run, or a batch's record, has the message as its words and says
+// by its code which exit code it gives: kErrorInvalidData bad usage or input, any other an
+// output that could not be written.
+Failure BadInput(std::string message) { return {kErrorInvalidData, std::move(message)}; }
+Failure OutputFailed(std::string message) { return {kErrorWriteFault, std::move(message)}; }
+int ExitCodeOf(const Failure& failure) {
+  return failure.code == kErrorInvalidData ? kBadInput : kOutputFailed;
+}
 
 using render::OutputType;
 
@@ -99,53 +103,61 @@ struct Arguments {
   std::optional<std::string> answer;
 };
 
-Arguments ParseArguments(int argc, char** argv) {
-  Arguments arguments;
+Failure ParseArguments(int argc, char** argv, Arguments& arguments) {
   bool haveInput = false, haveOutput = false;
+  // Whether the type asked for is the only one asked for.
   const auto asType = [&](OutputType type) {
-    if (arguments.type && *arguments.type != type) throw Stop{kBadInput, kUsage};
+    if (arguments.type && *arguments.type != type) return false;
     arguments.type = type;
+    return true;
   };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    bool taken = true;
     if (argument == "-o") {
-      if (i + 1 == argc || haveOutput) throw Stop{kBadInput, kUsage};
-      arguments.output = argv[++i];
+      taken = i + 1 < argc && !haveOutput;
+      if (taken) arguments.output = argv[++i];
       haveOutput = true;
     } else if (argument == "--html") {
-      asType(OutputType::Html);
+      taken = asType(OutputType::Html);
     } else if (argument == "--pdf") {
-      asType(OutputType::Pdf);
+      taken = asType(OutputType::Pdf);
     } else if (argument == "--docx") {
-      asType(OutputType::Docx);
+      taken = asType(OutputType::Docx);
     } else if (argument == "-h" || argument == "--help") {
       arguments.answer = kHelp;
-      return arguments;
+      return {};
     } else if (argument == "--version") {
       arguments.answer = std::string(kProgram) + " " ZORBAL_VERSION;
-      return arguments;
+      return {};
     } else if (argument.size() > 1 && argument[0] == '-') {
-      throw Stop{kBadInput, kUsage};
+      taken = false;
     } else {
-      if (haveInput) throw Stop{kBadInput, kUsage};
+      taken = !haveInput;
       arguments.input = argument;
       haveInput = true;
     }
+    if (!taken) return BadInput(kUsage);
   }
-  return arguments;
+  return {};
 }
 
 // The run's type: the option's, or the one the output's name asks for. The name as the
 // user wrote it, pattern and all: a record's value never switches the browser on. An
 // extension it does not write is refused: writing HTML into "x.odt" helps nobody.
-OutputType TypeOf(const Arguments& arguments) {
-  if (arguments.type) return *arguments.type;
-  if (arguments.output == "-") return OutputType::Html;
-  if (const std::optional<OutputType> type = render::TypeOfName(arguments.output)) return *type;
-  throw Stop{kBadInput, arguments.output + ": zorbal-render writes only " +
-                            std::string(render::kWrittenExtensions) +
-                            " files: end the name with one, or give the type with --html, "
-                            "--pdf or --docx"};
+Failure TypeOf(const Arguments& arguments, OutputType& type) {
+  const std::optional<OutputType> asked =
+      arguments.type            ? arguments.type
+      : arguments.output == "-" ? OutputType::Html
+                                : render::TypeOfName(arguments.output);
+  if (!asked) {
+    return BadInput(arguments.output + ": zorbal-render writes only " +
+                    std::string(render::kWrittenExtensions) +
+                    " files: end the name with one, or give the type with --html, --pdf or "
+                    "--docx");
+  }
+  type = *asked;
+  return {};
 }
 
 // Line and column of byte offsets that only grow, counted from 1, without going over
@@ -170,31 +182,32 @@ class Positions {
   std::size_t scanned_ = 0, line_ = 1, lineStart_ = 0;
 };
 
-[[noreturn]] void StandardOutputFailed() {
-  throw Stop{kOutputFailed, std::string("standard output: ") + std::strerror(errno)};
+Failure StandardOutputFailed() {
+  return OutputFailed(std::string("standard output: ") + std::strerror(errno));
 }
 
 // Standard output as a text output: each line goes out as it is written, never gathered
 // into a copy of the document. A pipe, a file or a POSIX terminal gets the document's
 // bytes; a Windows console, which takes characters, its text (its Windows-1251 decoded).
+// After a line that fails, nothing more is written: Finish tells that failure.
 class StandardOutput final : public TextOutput {
  public:
   void WriteLn(std::string_view line) override {
-    if (console_) {
-      if (!render::WriteText(stdout, Cp1251ToUtf8(line) + "\r\n")) StandardOutputFailed();
-      return;
-    }
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
-        std::fwrite("\r\n", 1, 2, stdout) != 2) {
-      StandardOutputFailed();
-    }
+    if (failure_) return;
+    const bool written =
+        console_ ? render::WriteText(stdout, Cp1251ToUtf8(line) + "\r\n")
+                 : std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+                       std::fwrite("\r\n", 1, 2, stdout) == 2;
+    if (!written) failure_ = StandardOutputFailed();
   }
-  void Finish() {
-    if (std::fflush(stdout) != 0) StandardOutputFailed();
+  Failure Finish() {
+    if (!failure_ && std::fflush(stdout) != 0) failure_ = StandardOutputFailed();
+    return failure_;
   }
 
  private:
   bool console_ = render::IsConsole(stdout);
+  Failure failure_;
 };
 
 // A failed file step as the message names it. The run-time's text for code 3 is "Invalid
@@ -229,19 +242,19 @@ std::string DocumentOf(const TTitlePageFields& fields) {
 }
 
 // A binary file (`what`, of names ending in `extension`) is never poured onto a terminal.
-void RefuseTerminal(const std::string& what, const std::string& extension) {
-  if (render::IsTerminal(stdout)) {
-    throw Stop{kBadInput, "standard output is a terminal: " + what + " goes to a file (-o NAME" +
-                              extension + ", or > NAME" + extension + ")"};
-  }
+Failure RefuseTerminal(const std::string& what, const std::string& extension) {
+  if (!render::IsTerminal(stdout)) return {};
+  return BadInput("standard output is a terminal: " + what + " goes to a file (-o NAME" +
+                  extension + ", or > NAME" + extension + ")");
 }
 
 // A whole file's bytes on standard output.
-void PutOnStandardOutput(const std::string& bytes) {
+Failure PutOnStandardOutput(const std::string& bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fflush(stdout) != 0) {
-    StandardOutputFailed();
+    return StandardOutputFailed();
   }
+  return {};
 }
 
 // The options of the PDF of `fields`, printed by `printer`, the one browser of the whole
@@ -253,63 +266,60 @@ PdfOptions PrintedBy(PdfPrinter& printer, const TTitlePageFields& fields) {
   return options;
 }
 
+// The writers below raise the window's own exceptions (EInOutError, EPdfError): each is
+// caught at the one step that called it and becomes the run's message.
+
 // The page's print-ready PDF at `target`.
-void WritePdfFile(const TTitlePageFields& fields, const std::string& target, PdfPrinter& printer) {
+Failure WritePdfFile(const TTitlePageFields& fields, const std::string& target,
+                     PdfPrinter& printer) {
   try {
     WritePdf(DocumentOf(fields), target, PrintedBy(printer, fields));
   } catch (const Exception& e) {
-    throw Stop{kOutputFailed, FileFailure(target, e)};
+    return OutputFailed(FileFailure(target, e));
   }
+  return {};
 }
 
 // The PDF on standard output, checked whole as every PDF is before a byte goes out.
-void WritePdfToStandardOutput(const TTitlePageFields& fields, PdfPrinter& printer) {
-  RefuseTerminal("a PDF", ".pdf");
+Failure WritePdfToStandardOutput(const TTitlePageFields& fields, PdfPrinter& printer) {
+  if (Failure refused = RefuseTerminal("a PDF", ".pdf")) return refused;
   std::string bytes;
   try {
     bytes = PdfOf(DocumentOf(fields), PrintedBy(printer, fields));
   } catch (const Exception& e) {
-    throw Stop{kOutputFailed, "standard output: " + e.Message()};
+    return OutputFailed("standard output: " + e.Message());
   }
-  PutOnStandardOutput(bytes);
+  return PutOnStandardOutput(bytes);
 }
 
 // The Word document of `pages` at `target` ("-": standard output, not a terminal).
-void WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string& target) {
+Failure WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::string& target) {
   if (target == "-") {
-    RefuseTerminal("a Word document", ".docx");
-    PutOnStandardOutput(DocxBytes(pages, std::chrono::system_clock::now()));
-    return;
+    if (Failure refused = RefuseTerminal("a Word document", ".docx")) return refused;
+    return PutOnStandardOutput(DocxBytes(pages, std::chrono::system_clock::now()));
   }
   try {
     WriteDocx(pages, target);
   } catch (const Exception& e) {
-    throw Stop{kOutputFailed, FileFailure(target, e)};
+    return OutputFailed(FileFailure(target, e));
   }
+  return {};
 }
 
 // The output step: one page to one target. "-" is standard output; a PDF is printed by
 // `printer`'s browser; any other name is written by the program's own text file, with its
 // bytes and its failures.
-void WritePage(const TTitlePageFields& fields, const std::string& target, OutputType type,
-               PdfPrinter& printer) {
-  if (type == OutputType::Docx) {
-    WriteDocxFile({fields}, target);
-    return;
-  }
+Failure WritePage(const TTitlePageFields& fields, const std::string& target, OutputType type,
+                  PdfPrinter& printer) {
+  if (type == OutputType::Docx) return WriteDocxFile({fields}, target);
   if (type == OutputType::Pdf) {
-    if (target == "-") {
-      WritePdfToStandardOutput(fields, printer);
-    } else {
-      WritePdfFile(fields, target, printer);
-    }
-    return;
+    return target == "-" ? WritePdfToStandardOutput(fields, printer)
+                         : WritePdfFile(fields, target, printer);
   }
   if (target == "-") {
     StandardOutput out;
     WriteTitlePage(fields, out);
-    out.Finish();
-    return;
+    return out.Finish();
   }
   try {
     TextFile file;
@@ -317,8 +327,9 @@ void WritePage(const TTitlePageFields& fields, const std::string& target, Output
     WriteTitlePage(fields, file);
     file.CloseFile();
   } catch (const Exception& e) {
-    throw Stop{kOutputFailed, FileFailure(target, e)};
+    return OutputFailed(FileFailure(target, e));
   }
+  return {};
 }
 
 // One message on standard error; what came from outside in it cannot steer the terminal.
@@ -327,65 +338,71 @@ void Report(const std::string& message) {
   std::fflush(stderr);
 }
 
+// The exit code of a run that `failure` ended, having reported it.
+int Stopped(const Failure& failure) {
+  Report(failure.reason);
+  return ExitCodeOf(failure);
+}
+
+// Where a byte of a text read is, for a message: `base` is where that text starts in the
+// input `positions` counts in.
+render::Where At(Positions& positions, std::size_t base = 0) {
+  return [&positions, base](std::size_t offset) { return positions.Describe(base + offset); };
+}
+
 // One object: one page, and any problem ends the run.
 int RenderOne(const std::string& name, std::string& input, std::string_view text,
               const render::OutputPattern& output, OutputType type) {
   TTitlePageFields fields;
-  try {
-    fields = render::ReadFields(text);
-  } catch (const render::MalformedJson& e) {
-    throw Stop{kBadInput, name + ": " + e.problem + " at " + Positions(text).Describe(e.offset)};
-  } catch (const render::BadFields& e) {
-    throw Stop{kBadInput, name + ": " + e.message};
+  Positions positions(text);
+  if (Failure refused = render::ReadFields(text, At(positions), fields)) {
+    return Stopped(BadInput(name + ": " + refused.reason));
   }
   // The fields own their text now: the input goes before the page is written.
   std::string().swap(input);
   PdfPrinter printer;
-  WritePage(fields, output.NameFor(fields, 1), type, printer);
+  if (Failure failure = WritePage(fields, output.NameFor(fields, 1), type, printer)) {
+    return Stopped(failure);
+  }
   return 0;
 }
 
 // What became of a batch's records.
 struct Records {
-  int status = 0;         // the worst exit status of a record; 0 when each was taken
+  int status = 0;         // the worst exit code of a record; 0 when each was taken
   std::size_t count = 0;  // how many there were
 };
 
+// What a batch does with each record, given its number: a failure reports the record.
+using TakeRecord = std::function<Failure(std::size_t, const TTitlePageFields&)>;
+
 // Each record of a batch read into its fields and handed to `take` with its number; a
-// record that cannot be read, or that `take` refuses (BadFields, Stop), is reported with
-// its number and line and the others go on. A broken array ends the run before any.
-Records ForEachRecord(const std::string& name, std::string_view text, render::InputShape shape,
-                      const std::function<void(std::size_t, const TTitlePageFields&)>& take) {
-  Records records;
+// record that cannot be read, or that `take` refuses, is reported with its number and
+// line and the others go on. A broken array fails before any record is taken.
+Failure ForEachRecord(const std::string& name, std::string_view text, render::InputShape shape,
+                      const TakeRecord& take, Records& records) {
   Positions positions(text);
   const auto record = [&](std::size_t offset, std::string_view recordText) {
     const std::size_t number = ++records.count;
     const std::string where = name + ": record " + std::to_string(number) + " (line " +
                               std::to_string(positions.At(offset).first) + ")";
-    try {
-      take(number, render::ReadFields(recordText));
-    } catch (const render::MalformedJson& e) {
-      Report(where + ": " + e.problem + " at " + positions.Describe(offset + e.offset));
-      records.status = std::max(records.status, kBadInput);
-    } catch (const render::BadFields& e) {
-      Report(where + ": " + e.message);
-      records.status = std::max(records.status, kBadInput);
-    } catch (const Stop& stop) {
-      Report(where + ": " + stop.message);
-      records.status = std::max(records.status, stop.exitCode);
+    TTitlePageFields fields;
+    Failure failure = render::ReadFields(recordText, At(positions, offset), fields);
+    if (!failure) failure = take(number, fields);
+    if (failure) {
+      Report(where + ": " + failure.reason);
+      records.status = std::max(records.status, ExitCodeOf(failure));
     }
   };
-  try {
-    if (shape == render::InputShape::Array) {
-      render::ForEachElement(text, record);
-    } else {
-      render::ForEachLine(text, record);
-    }
-  } catch (const render::MalformedJson& e) {
-    // The array itself is broken: no record is trusted, none was written.
-    throw Stop{kBadInput, name + ": " + e.problem + " at " + Positions(text).Describe(e.offset)};
+  if (shape == render::InputShape::Lines) {
+    render::ForEachLine(text, record);
+    return {};
   }
-  return records;
+  // The array itself is broken: no record is trusted, none was written.
+  if (Failure broken = render::ForEachElement(text, At(positions), record)) {
+    return BadInput(name + ": " + broken.reason);
+  }
+  return {};
 }
 
 // Many records into one Word document, a page each, in order. The document stands for
@@ -394,12 +411,17 @@ Records ForEachRecord(const std::string& name, std::string_view text, render::In
 int RenderGroup(const std::string& name, std::string_view text, render::InputShape shape,
                 const std::string& target) {
   std::vector<TTitlePageFields> pages;
-  const Records records =
-      ForEachRecord(name, text, shape,
-                    [&](std::size_t, const TTitlePageFields& fields) { pages.push_back(fields); });
-  if (records.status != 0) throw Stop{kBadInput, name + ": " + target + " not written"};
-  if (records.count == 0) throw Stop{kBadInput, name + ": no records, " + target + " not written"};
-  WriteDocxFile(pages, target);
+  Records records;
+  const TakeRecord take = [&](std::size_t, const TTitlePageFields& fields) {
+    pages.push_back(fields);
+    return Failure{};
+  };
+  if (Failure broken = ForEachRecord(name, text, shape, take, records)) return Stopped(broken);
+  if (records.status != 0) return Stopped(BadInput(name + ": " + target + " not written"));
+  if (records.count == 0) {
+    return Stopped(BadInput(name + ": no records, " + target + " not written"));
+  }
+  if (Failure failure = WriteDocxFile(pages, target)) return Stopped(failure);
   return 0;
 }
 
@@ -410,9 +432,9 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
     return RenderGroup(name, text, shape, output.NameFor({}, 1));
   }
   if (arguments.output == "-" || !output.HasPlaceholder()) {
-    throw Stop{kBadInput, name +
-                              ": many records give one file each: -o needs a name pattern "
-                              "such as \"pages/{Performer}.html\" or \"page-{#}.html\""};
+    return Stopped(BadInput(name +
+                            ": many records give one file each: -o needs a name pattern "
+                            "such as \"pages/{Performer}.html\" or \"page-{#}.html\""));
   }
   // The names given so far, as the file system compares them: without letter case (so
   // that a batch written on Linux is the same files once copied to Windows) -> the record
@@ -420,55 +442,50 @@ int RenderBatch(const std::string& name, std::string_view text, render::InputSha
   std::map<std::string, std::pair<std::size_t, std::string>> given;
   // One browser for every PDF of the batch, started at the first.
   PdfPrinter printer;
-  const auto write = [&](std::size_t number, const TTitlePageFields& fields) {
+  const TakeRecord write = [&](std::size_t number, const TTitlePageFields& fields) {
     const std::string target = output.NameFor(fields, number);
     const auto [earlier, fresh] = given.try_emplace(FoldCase(target), number, target);
     if (!fresh) {
       const auto& [owner, itsName] = earlier->second;
-      throw render::BadFields{
-          "its output name \"" + target + "\" is record " + std::to_string(owner) + "'s" +
-          (itsName == target ? std::string()
-                             : ", \"" + itsName + "\", to a file system that ignores case")};
+      return BadInput("its output name \"" + target + "\" is record " + std::to_string(owner) +
+                      "'s" +
+                      (itsName == target ? std::string()
+                                         : ", \"" + itsName + "\", to a file system that ignores case"));
     }
-    WritePage(fields, target, type, printer);
+    return WritePage(fields, target, type, printer);
   };
-  return ForEachRecord(name, text, shape, write).status;
+  Records records;
+  if (Failure broken = ForEachRecord(name, text, shape, write, records)) return Stopped(broken);
+  return records.status;
 }
 
 int Run(int argc, char** argv) {
-  const Arguments arguments = ParseArguments(argc, argv);
+  Arguments arguments;
+  if (Failure failure = ParseArguments(argc, argv, arguments)) return Stopped(failure);
   if (arguments.answer) {
     const bool written =
         render::WriteText(stdout, *arguments.answer + "\n") && std::fflush(stdout) == 0;
     return written ? 0 : kOutputFailed;
   }
-  std::optional<render::OutputPattern> output;
-  try {
-    output.emplace(arguments.output);
-  } catch (const std::invalid_argument& e) {
-    throw Stop{kBadInput, arguments.output + ": " + e.what()};
+  render::OutputPattern output;
+  if (Failure failure = render::OutputPattern::Read(arguments.output, output)) {
+    return Stopped(BadInput(arguments.output + ": " + failure.reason));
   }
-  const OutputType type = TypeOf(arguments);
+  OutputType type{};
+  if (Failure failure = TypeOf(arguments, type)) return Stopped(failure);
   const std::string name = arguments.input == "-" ? "standard input" : arguments.input;
-  try {
-    std::string input = render::ReadInput(arguments.input, name);
-    const std::string_view text = render::JsonText(input, name);
-    const render::InputShape shape = render::ShapeOf(text);
-    if (shape == render::InputShape::Object) {
-      return RenderOne(name, input, text, *output, type);
-    }
-    return RenderBatch(name, text, shape, *output, arguments, type);
-  } catch (const render::InputError& e) {
-    throw Stop{kBadInput, e.message};
-  }
+  std::string input;
+  std::string_view text;
+  if (Failure failure = render::ReadInput(arguments.input, name, input)) return Stopped(failure);
+  if (Failure failure = render::JsonText(input, name, text)) return Stopped(failure);
+  const render::InputShape shape = render::ShapeOf(text);
+  if (shape == render::InputShape::Object) return RenderOne(name, input, text, output, type);
+  return RenderBatch(name, text, shape, output, arguments, type);
 }
 
 int Main(int argc, char** argv) {
   try {
     return Run(argc, argv);
-  } catch (const Stop& stop) {
-    Report(stop.message);
-    return stop.exitCode;
   } catch (const std::bad_alloc&) {
     Report("out of memory");
     return kBadInput;

@@ -8,13 +8,37 @@
 #include <vector>
 
 #include "Unit1/Form1Window.h"
+#include "platform/rtl/Failure.h"
+#include "platform/rtl/WindowsErrors.h"
 #include "render/FieldsJson.h"
 
 namespace {
 
-using render::BadFields;
-using render::MalformedJson;
-using render::ReadFields;
+// Where the reader stopped in a test's text: the byte's offset, as it is given.
+std::string Byte(std::size_t offset) { return "byte " + std::to_string(offset); }
+
+// The fields of `json`, which must read.
+TTitlePageFields ReadFields(std::string_view json) {
+  TTitlePageFields fields;
+  const Failure failure = render::ReadFields(json, Byte, fields);
+  EXPECT_FALSE(failure) << failure.reason;
+  return fields;
+}
+
+// What the reader says is wrong with `json`: "" when it reads. Malformed JSON is told with
+// where it breaks ("malformed JSON at byte 7"), bad fields without.
+std::string Refusal(std::string_view json) {
+  TTitlePageFields fields;
+  const Failure failure = render::ReadFields(json, Byte, fields);
+  if (failure) {
+    EXPECT_EQ(failure.code, kErrorInvalidData);
+  }
+  return failure.reason;
+}
+
+bool IsMalformed(const std::string& refusal) {
+  return refusal.find(" at byte ") != std::string::npos;
+}
 
 // A record without its roles is the page the window makes at its first start.
 using FirstStartRoles = Form1Window;
@@ -63,12 +87,14 @@ TEST(FieldsJson, TakesANumberAsTheTextItIsWrittenAs) {
   for (const char* refused :
        {R"({"VariantOn": 1})", R"({"Year": null})", R"({"Year": true})", R"({"Year": [2026]})"}) {
     SCOPED_TRACE(refused);
-    EXPECT_THROW(ReadFields(refused), render::BadFields);
+    const std::string refusal = Refusal(refused);
+    EXPECT_NE(refusal, "");
+    EXPECT_FALSE(IsMalformed(refusal)) << refusal;
   }
   for (const char* malformed :
        {R"({"Year": 02026})", R"({"Year": 2026.})", R"({"Year": +1})", R"({"Year": -})"}) {
     SCOPED_TRACE(malformed);
-    EXPECT_THROW(ReadFields(malformed), render::MalformedJson);
+    EXPECT_TRUE(IsMalformed(Refusal(malformed)));
   }
 }
 
@@ -87,21 +113,11 @@ TEST(FieldsJson, RefusesAKeyGivenTwice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    try {
-      ReadFields(c.json);
-      ADD_FAILURE() << "read";
-    } catch (const BadFields& e) {
-      EXPECT_EQ(e.message, c.message);
-    }
+    EXPECT_EQ(Refusal(c.json), c.message);
   }
   // Keys inside a value are not fields: the value is refused for what it is.
-  try {
-    ReadFields(R"({"Note": {"a": 1, "a": 2}})");
-    ADD_FAILURE() << "read";
-  } catch (const BadFields& e) {
-    EXPECT_EQ(e.message, "\"Note\" must be a string or a number");
-  }
-  EXPECT_THROW(ReadFields(R"({"Year": 1, "Year": 2,})"), MalformedJson);
+  EXPECT_EQ(Refusal(R"({"Note": {"a": 1, "a": 2}})"), "\"Note\" must be a string or a number");
+  EXPECT_TRUE(IsMalformed(Refusal(R"({"Year": 1, "Year": 2,})")));
 }
 
 // Where reading stopped, and what is wrong there when it is more than malformed.
@@ -128,13 +144,7 @@ TEST(FieldsJson, TellsWhereTheJsonBreaksAndWhatALoneSurrogateIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    try {
-      ReadFields(c.json);
-      ADD_FAILURE() << "read";
-    } catch (const MalformedJson& e) {
-      EXPECT_EQ(e.offset, c.offset);
-      EXPECT_EQ(e.problem, c.problem);
-    }
+    EXPECT_EQ(Refusal(c.json), c.problem + " at " + Byte(c.offset));
   }
   // A whole pair is one character.
   EXPECT_EQ(ReadFields(R"({"Heading": "\ud83d\ude00"})").Heading, "\xF0\x9F\x98\x80");
@@ -144,21 +154,18 @@ TEST(FieldsJson, TellsWhereTheJsonBreaksAndWhatALoneSurrogateIs) {
 TEST(FieldsJson, AValueNestedDeeperThanAnyStackIsOnlyAWrongValue) {
   const std::size_t depth = 200'000;
   const std::string nested = std::string(depth, '[') + std::string(depth, ']');
-  try {
-    ReadFields(R"({"Note": )" + nested + "}");
-    ADD_FAILURE() << "read";
-  } catch (const BadFields& e) {
-    EXPECT_EQ(e.message, "\"Note\" must be a string or a number");
-  }
-  EXPECT_THROW(ReadFields(R"({"Note": )" + std::string(depth, '[')), MalformedJson);
+  EXPECT_EQ(Refusal(R"({"Note": )" + nested + "}"), "\"Note\" must be a string or a number");
+  EXPECT_TRUE(IsMalformed(Refusal(R"({"Note": )" + std::string(depth, '['))));
 }
 
 std::vector<std::pair<std::size_t, std::string>> Elements(std::string_view text) {
   std::vector<std::pair<std::size_t, std::string>> elements;
-  render::ForEachElement(text, [&](std::size_t offset, std::string_view element) {
-    EXPECT_EQ(element.data(), text.data() + offset);
-    elements.emplace_back(offset, element);
-  });
+  const Failure failure =
+      render::ForEachElement(text, Byte, [&](std::size_t offset, std::string_view element) {
+        EXPECT_EQ(element.data(), text.data() + offset);
+        elements.emplace_back(offset, element);
+      });
+  EXPECT_FALSE(failure) << failure.reason;
   return elements;
 }
 
@@ -198,12 +205,10 @@ TEST(FieldsJson, HandsOverNoElementOfABrokenArray) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     bool called = false;
-    try {
-      render::ForEachElement(c.json, [&](std::size_t, std::string_view) { called = true; });
-      ADD_FAILURE() << "read";
-    } catch (const MalformedJson& e) {
-      EXPECT_EQ(e.offset, c.offset);
-    }
+    const Failure failure = render::ForEachElement(
+        c.json, Byte, [&](std::size_t, std::string_view) { called = true; });
+    EXPECT_EQ(failure.code, kErrorInvalidData);
+    EXPECT_TRUE(failure.reason.ends_with(" at " + Byte(c.offset))) << failure.reason;
     EXPECT_FALSE(called);
   }
 }

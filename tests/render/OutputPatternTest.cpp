@@ -4,14 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "platform/rtl/Failure.h"
+#include "platform/rtl/WindowsErrors.h"
 #include "render/OutputPattern.h"
 
 namespace {
 
 using render::OutputPattern;
+
+// The pattern of `text`, which must read.
+OutputPattern Pattern(std::string_view text) {
+  OutputPattern pattern;
+  const Failure failure = OutputPattern::Read(text, pattern);
+  EXPECT_FALSE(failure) << failure.reason;
+  return pattern;
+}
 
 TEST(OutputPattern, EachPartAValueIsInIsOneSafeName) {
   const struct {
@@ -64,18 +74,19 @@ TEST(OutputPattern, EachPartAValueIsInIsOneSafeName) {
     TTitlePageFields fields;
     fields.Performer = c.performer;
     fields.Group = c.group;
-    EXPECT_EQ(OutputPattern(c.pattern).NameFor(fields, c.number), c.name);
+    EXPECT_EQ(Pattern(c.pattern).NameFor(fields, c.number), c.name);
   }
 }
 
 TEST(OutputPattern, KnowsItsPlaceholdersAndRefusesWhatIsNone) {
-  EXPECT_TRUE(OutputPattern("{#}.html").HasPlaceholder());
-  EXPECT_TRUE(OutputPattern("a/{Year}").HasPlaceholder());
-  EXPECT_FALSE(OutputPattern("-").HasPlaceholder());
-  EXPECT_FALSE(OutputPattern("{{Performer}}.html").HasPlaceholder());
+  EXPECT_TRUE(Pattern("{#}.html").HasPlaceholder());
+  EXPECT_TRUE(Pattern("a/{Year}").HasPlaceholder());
+  EXPECT_FALSE(Pattern("-").HasPlaceholder());
+  EXPECT_FALSE(Pattern("{{Performer}}.html").HasPlaceholder());
   for (const char* bad : {"{Colour}.html", "{Performer.html", "a}b", "{VariantOn}", "{}"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(OutputPattern{bad}, std::invalid_argument);
+    OutputPattern pattern;
+    EXPECT_EQ(OutputPattern::Read(bad, pattern).code, kErrorInvalidData);
   }
 }
 
