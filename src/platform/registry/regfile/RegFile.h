@@ -7,20 +7,17 @@
 #include <string_view>
 
 #include "platform/registry/regfile/Hive.h"
-
-struct RegFileError {
-  int line = 0;  // 1-based
-  std::string what;
-};
+#include "platform/rtl/Failure.h"
 
 // Reads a file in UTF-16LE with its byte-order mark, as regedit and this program write
 // it, or in UTF-8 (with or without a byte-order mark), as earlier versions of this
 // program wrote it and as hand-made files often are. Understands comments, blank
 // lines, spacing around '=', @ for the default value, "\" continuations of hex
 // data and the [-key] and "name"=- deletions. A file with nothing but blank
-// lines is an empty hive. False, with the line and the fault, when the file
-// cannot be read as a whole; the hive is then left as it was.
-bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error);
+// lines is an empty hive. When the file cannot be read as a whole, the hive is left as
+// it was and the failure is kErrorBadDatabase with the line and the fault ("line 7: the
+// key has no name").
+Failure ParseRegFile(std::string_view bytes, HiveKey& hive);
 
 // The hive as regedit exports it, byte for byte in its encoding: UTF-16LE with its
 // byte-order mark and CR LF line ends, which regedit imports with every character

@@ -1,23 +1,26 @@
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/registry/RegistryApi.h"
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileSyntax.h"
+#include "platform/rtl/Failure.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/rtl/WindowsErrors.h"
 
 namespace {
 
 // How many keys deep below its root a registry tree may go, as on Windows.
 constexpr std::size_t kMaxKeyDepth = 512;
 
-struct ParseFailure {
-  int line;
-  std::string what;
-};
+// The file cannot be read: the fault and the line it is on, for the message.
+Failure AtLine(int line, const std::string& what) {
+  return {kErrorBadDatabase, "line " + std::to_string(line) + ": " + what};
+}
 
 int LineAt(std::string_view text, std::size_t pos) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
@@ -39,12 +42,11 @@ int IllFormedUtf16Line(std::string_view units) {
 
 // The text the parser reads, as UTF-8: a UTF-8 file's bytes, checked, or a UTF-16 file
 // decoded as a whole.
-std::string ReadableText(std::string_view bytes) {
-  std::string text;
+Failure ReadableText(std::string_view bytes, std::string& text) {
   if (bytes.starts_with(kUtf16ByteOrderMark)) {
     const std::string_view units = bytes.substr(kUtf16ByteOrderMark.size());
     if (!Utf16LeToUtf8(units, text, IllFormed::Fail)) {
-      throw ParseFailure{IllFormedUtf16Line(units), "the text is not well-formed UTF-16"};
+      return AtLine(IllFormedUtf16Line(units), "the text is not well-formed UTF-16");
     }
   } else {
     // UTF-8: as earlier versions of this program wrote it (with no mark), and as
@@ -55,16 +57,15 @@ std::string ReadableText(std::string_view bytes) {
       bool wellFormed = true;
       utf8::Next(bytes, pos, wellFormed);
       if (!wellFormed) {
-        throw ParseFailure{LineAt(bytes, at), "the text is not well-formed UTF-8"};
+        return AtLine(LineAt(bytes, at), "the text is not well-formed UTF-8");
       }
     }
     text = bytes;
   }
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
-    throw ParseFailure{LineAt(text, nul),
-                       "a NUL character (a UTF-16 file without its byte-order mark?)"};
+    return AtLine(LineAt(text, nul), "a NUL character (a UTF-16 file without its byte-order mark?)");
   }
-  return text;
+  return {};
 }
 
 // Reads the text line by line into the hive. Every name it cuts from the text at its
@@ -73,37 +74,42 @@ class Parser {
  public:
   Parser(std::string_view text, HiveKey& hive) : rest_(text), hive_(hive) {}
 
-  void Run() {
+  // Reads the whole text; stops at the first line that cannot be read.
+  Failure Run() {
     bool header = false;
     std::string_view raw;
     while (NextLine(raw)) {
       const std::string_view line = TrimLeft(raw);
       if (TrimRight(line).empty()) continue;
+      Failure failure;
       if (!header) {
         if (TrimRight(line) != kRegFileHeader) {
-          Fail("not a registry file: the first line is not \"" + std::string(kRegFileHeader) +
-               "\"");
+          return Fail("not a registry file: the first line is not \"" +
+                      std::string(kRegFileHeader) + "\"");
         }
         header = true;
       } else if (line.front() == ';') {
         continue;
       } else if (line.front() == '[') {
-        Section(TrimRight(line));
+        failure = Section(TrimRight(line));
       } else if (line.front() == '"' || line.front() == '@') {
-        Value(line);
+        failure = Value(line);
       } else {
-        Fail("neither a [key], a value nor a comment");
+        failure = Fail("neither a [key], a value nor a comment");
       }
+      if (failure) return failure;
     }
     // Keys that exist only as the parents of keys a [-key] removed again (there are
     // none without one: every other key is listed or holds one that is).
     if (removedKeys_) hive_.PruneUnlisted();
+    return {};
   }
 
  private:
   enum class Place { BeforeKeys, InKey, InDeletedKey };
 
-  [[noreturn]] void Fail(std::string what) const { throw ParseFailure{line_, std::move(what)}; }
+  // The current line cannot be read, for `what`.
+  Failure Fail(const std::string& what) const { return AtLine(line_, what); }
 
   // The text's next line, without its line end; false after the last. The lines are
   // taken one by one from the text, never copied.
@@ -121,18 +127,18 @@ class Parser {
     return true;
   }
 
-  void Section(std::string_view line) {
-    if (line.size() < 2 || line.back() != ']') Fail("the key has no closing ']'");
+  Failure Section(std::string_view line) {
+    if (line.size() < 2 || line.back() != ']') return Fail("the key has no closing ']'");
     std::string_view inner = line.substr(1, line.size() - 2);
     const bool deletion = !inner.empty() && inner.front() == '-';
     if (deletion) inner.remove_prefix(1);
     KeyPath path = SplitKeyPath(inner);
-    if (path.empty()) Fail("the key has no name");
+    if (path.empty()) return Fail("the key has no name");
     // The tree is walked and freed recursively; the registry's own limit keeps that
     // shallow, however the file was made.
     if (path.size() - 1 > kMaxKeyDepth) {
-      Fail("the key lies deeper than the " + std::to_string(kMaxKeyDepth) +
-           " levels a registry allows");
+      return Fail("the key lies deeper than the " + std::to_string(kMaxKeyDepth) +
+                  " levels a registry allows");
     }
     if (deletion) {
       const std::string last = path.back();
@@ -146,74 +152,75 @@ class Parser {
       current_ = &CreateHiveKey(hive_, path);
       place_ = Place::InKey;
     }
+    return {};
   }
 
-  void Value(std::string_view line) {
+  Failure Value(std::string_view line) {
     std::string& name = name_;
     name.clear();
     if (line.front() == '@') {
       line.remove_prefix(1);
     } else if (!TakeQuoted(line, name)) {
-      Fail("the value name has no closing quote");
+      return Fail("the value name has no closing quote");
     }
     line = TrimLeft(line);
-    if (line.empty() || line.front() != '=') Fail("'=' expected after the value name");
+    if (line.empty() || line.front() != '=') return Fail("'=' expected after the value name");
     line = TrimLeft(line.substr(1));
 
-    if (place_ == Place::BeforeKeys) Fail("a value before the first [key]");
+    if (place_ == Place::BeforeKeys) return Fail("a value before the first [key]");
     HiveKey* key = current_;
 
     if (TrimRight(line) == "-") {
       if (key != nullptr) key->RemoveValue(name);
-      return;
+      return {};
     }
     std::uint32_t type = kRegSz;
-    std::string data = Data(line, type);
+    std::string data;
+    if (Failure failure = Data(line, type, data)) return failure;
     if (key != nullptr) key->SetValue(name, type, std::move(data));
+    return {};
   }
 
-  std::string Data(std::string_view text, std::uint32_t& type) {
+  Failure Data(std::string_view text, std::uint32_t& type, std::string& data) {
     if (!text.empty() && text.front() == '"') {
-      std::string data = StringData(text);
-      ExpectEnd(text);
       type = kRegSz;
-      return data;
+      if (Failure failure = StringData(text, data)) return failure;
+      return ExpectEnd(text);
     }
     if (TakeWord(text, "dword:")) {
       std::uint32_t number = 0;
-      if (!TakeHexNumber(text, 8, number)) Fail("dword: needs 1 to 8 hex digits");
-      ExpectEnd(text);
+      if (!TakeHexNumber(text, 8, number)) return Fail("dword: needs 1 to 8 hex digits");
       type = kRegDword;
-      return std::string{static_cast<char>(number & 0xFF), static_cast<char>(number >> 8 & 0xFF),
-                         static_cast<char>(number >> 16 & 0xFF), static_cast<char>(number >> 24)};
+      data = {static_cast<char>(number & 0xFF), static_cast<char>(number >> 8 & 0xFF),
+              static_cast<char>(number >> 16 & 0xFF), static_cast<char>(number >> 24)};
+      return ExpectEnd(text);
     }
     if (TakeWord(text, "hex")) {
       type = kRegBinary;
       if (!text.empty() && text.front() == '(') {
         text.remove_prefix(1);
         if (!TakeHexNumber(text, 8, type) || text.empty() || text.front() != ')') {
-          Fail("hex( needs a type number of 1 to 8 hex digits and ')'");
+          return Fail("hex( needs a type number of 1 to 8 hex digits and ')'");
         }
         text.remove_prefix(1);
       }
-      if (!TakeWord(text, ":")) Fail("':' expected after hex");
-      return Bytes(text);
+      if (!TakeWord(text, ":")) return Fail("':' expected after hex");
+      return Bytes(text, data);
     }
-    Fail("unknown kind of value data");
+    return Fail("unknown kind of value data");
   }
 
   // The data of the "..." string at the front of `text`, which it takes off: UTF-16LE
   // with its final NUL.
-  std::string StringData(std::string_view& text) {
-    if (!TakeQuoted(text, value_)) Fail("the string has no closing quote");
-    std::string data;
+  Failure StringData(std::string_view& text, std::string& data) {
+    if (!TakeQuoted(text, value_)) return Fail("the string has no closing quote");
     Utf8ToUtf16Le(value_, data, IllFormed::Replace);  // the whole text is known to be UTF-8
     data.append(2, '\0');
-    return data;
+    return {};
   }
 
   // Comma-separated hex bytes, continued on the next line after a final "\".
-  std::string Bytes(std::string_view first) {
+  Failure Bytes(std::string_view first, std::string& bytes) {
     std::string list(TrimRight(first));
     std::string_view next;
     while (!list.empty() && list.back() == '\\') {
@@ -221,23 +228,23 @@ class Parser {
       if (!NextLine(next)) break;
       list += TrimRight(TrimLeft(next));
     }
-    std::string bytes;
     std::string_view rest = list;
     while (!TrimLeft(rest).empty()) {
       rest = TrimLeft(rest);
       std::uint32_t byte = 0;
-      if (!TakeHexNumber(rest, 2, byte)) Fail("a byte of hex data is not 1 or 2 hex digits");
+      if (!TakeHexNumber(rest, 2, byte)) return Fail("a byte of hex data is not 1 or 2 hex digits");
       bytes.push_back(static_cast<char>(byte));
       rest = TrimLeft(rest);
       if (rest.empty()) break;
-      if (rest.front() != ',') Fail("',' expected between the bytes of hex data");
+      if (rest.front() != ',') return Fail("',' expected between the bytes of hex data");
       rest.remove_prefix(1);
     }
-    return bytes;
+    return {};
   }
 
-  void ExpectEnd(std::string_view rest) const {
-    if (!TrimRight(rest).empty()) Fail("unexpected text after the value");
+  Failure ExpectEnd(std::string_view rest) const {
+    if (!TrimRight(rest).empty()) return Fail("unexpected text after the value");
+    return {};
   }
 
   std::string_view rest_;  // the text after the current line
@@ -254,15 +261,11 @@ class Parser {
 
 }  // namespace
 
-bool ParseRegFile(std::string_view bytes, HiveKey& hive, RegFileError& error) {
-  try {
-    HiveKey parsed;
-    const std::string text = ReadableText(bytes);
-    Parser(text, parsed).Run();
-    hive = std::move(parsed);
-    return true;
-  } catch (const ParseFailure& failure) {
-    error = RegFileError{failure.line, failure.what};
-    return false;
-  }
+Failure ParseRegFile(std::string_view bytes, HiveKey& hive) {
+  std::string text;
+  if (Failure failure = ReadableText(bytes, text)) return failure;
+  HiveKey parsed;
+  if (Failure failure = Parser(text, parsed).Run()) return failure;
+  hive = std::move(parsed);
+  return {};
 }

@@ -88,13 +88,12 @@ struct RegFileRegistryApi::State {
       case ReadOutcome::Read:
         break;
     }
-    RegFileError error;
-    if (ParseRegFile(bytes, loaded, error)) {
+    const Failure unparsed = ParseRegFile(bytes, loaded);
+    if (!unparsed) {
       version = read;
       return {};
     }
-    return Unreadable(loaded, version,
-                      file + ", line " + std::to_string(error.line) + ": " + error.what, locked);
+    return Unreadable(loaded, version, file + ", " + unparsed.reason, locked);
   }
 
   // A file that cannot be the settings file as it is: kept under a name of its own, and

@@ -185,8 +185,8 @@ TEST_P(LargeFileTest, LoadsAndStoresTheSameValues) {
   const LargeFile& c = GetParam();
   const std::string text = kHeader + c.body();
   HiveKey before;
-  RegFileError error;
-  ASSERT_TRUE(ParseRegFile(text, before, error)) << error.line << ": " << error.what;
+  const Failure unread = ParseRegFile(text, before);
+  ASSERT_FALSE(unread) << unread.reason;
 
   for (const bool earlierVersion : {true, false}) {
     SCOPED_TRACE(earlierVersion ? "UTF-8, as earlier versions wrote it" : "UTF-16LE");
@@ -217,7 +217,8 @@ TEST_P(LargeFileTest, LoadsAndStoresTheSameValues) {
     const std::string stored = ReadBytes(file);
     EXPECT_FALSE(WrittenText(stored).empty());
     HiveKey after;
-    ASSERT_TRUE(ParseRegFile(stored, after, error)) << error.line << ": " << error.what;
+    const Failure unreadAfter = ParseRegFile(stored, after);
+    ASSERT_FALSE(unreadAfter) << unreadAfter.reason;
     EXPECT_TRUE(after == expected);
 
     RegFileRegistryApi next(file);

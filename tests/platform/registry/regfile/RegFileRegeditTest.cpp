@@ -57,10 +57,7 @@ const HiveKey& KeyOf(const HiveKey& hive, const std::string& path) {
 
 HiveKey Parsed(const std::string& bytes) {
   HiveKey hive;
-  RegFileError error;
-  if (!ParseRegFile(bytes, hive, error)) {
-    throw std::runtime_error("line " + std::to_string(error.line) + ": " + error.what);
-  }
+  if (const Failure failure = ParseRegFile(bytes, hive)) throw std::runtime_error(failure.reason);
   return hive;
 }
 

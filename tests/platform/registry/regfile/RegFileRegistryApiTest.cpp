@@ -66,8 +66,9 @@ std::vector<std::string> KeptAside(const std::string& folder) {
 
 HiveKey ParseFile(const std::string& file) {
   HiveKey hive;
-  RegFileError error;
-  if (!ParseRegFile(ReadBytes(file), hive, error)) throw std::runtime_error(error.what);
+  if (const Failure failure = ParseRegFile(ReadBytes(file), hive)) {
+    throw std::runtime_error(failure.reason);
+  }
   return hive;
 }
 

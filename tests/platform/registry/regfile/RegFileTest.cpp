@@ -9,6 +9,7 @@
 #include "platform/registry/RegistryApi.h"
 #include "platform/registry/regfile/RegFile.h"
 #include "platform/registry/regfile/RegFileText.h"
+#include "platform/rtl/WindowsErrors.h"
 
 using namespace std::string_literals;
 using registry_tests::AsWritten;
@@ -42,10 +43,7 @@ const HiveValue& Value(const HiveKey& hive, std::string_view path, std::string_v
 
 HiveKey Parse(std::string_view text) {
   HiveKey hive;
-  RegFileError error;
-  if (!ParseRegFile(text, hive, error)) {
-    throw std::runtime_error("line " + std::to_string(error.line) + ": " + error.what);
-  }
+  if (const Failure failure = ParseRegFile(text, hive)) throw std::runtime_error(failure.reason);
   return hive;
 }
 
@@ -176,10 +174,9 @@ TEST_P(RegFileRefusesTest, NamesTheLineAndKeepsTheHive) {
   HiveKey hive;
   hive.AddSubkey("untouched");
   const HiveKey before = hive;
-  RegFileError error;
-  ASSERT_FALSE(ParseRegFile(c.text, hive, error));
-  EXPECT_EQ(error.line, c.line);
-  EXPECT_EQ(error.what, c.fault);
+  const Failure failure = ParseRegFile(c.text, hive);
+  EXPECT_EQ(failure.code, kErrorBadDatabase);
+  EXPECT_EQ(failure.reason, "line " + std::to_string(c.line) + ": " + c.fault);
   EXPECT_EQ(hive, before);
 }
 
