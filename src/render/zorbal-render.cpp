@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "docx/DocxWriter.h"
@@ -346,7 +347,7 @@ int Stopped(const Failure& failure) {
 
 // Where a byte of a text read is, for a message: `base` is where that text starts in the
 // input `positions` counts in.
-render::Where At(Positions& positions, std::size_t base = 0) {
+render::Where WhereIn(Positions& positions, std::size_t base = 0) {
   return [&positions, base](std::size_t offset) { return positions.Describe(base + offset); };
 }
 
@@ -355,7 +356,7 @@ int RenderOne(const std::string& name, std::string& input, std::string_view text
               const render::OutputPattern& output, OutputType type) {
   TTitlePageFields fields;
   Positions positions(text);
-  if (Failure refused = render::ReadFields(text, At(positions), fields)) {
+  if (Failure refused = render::ReadFields(text, WhereIn(positions), fields)) {
     return Stopped(BadInput(name + ": " + refused.reason));
   }
   // The fields own their text now: the input goes before the page is written.
@@ -387,7 +388,7 @@ Failure ForEachRecord(const std::string& name, std::string_view text, render::In
     const std::string where = name + ": record " + std::to_string(number) + " (line " +
                               std::to_string(positions.At(offset).first) + ")";
     TTitlePageFields fields;
-    Failure failure = render::ReadFields(recordText, At(positions, offset), fields);
+    Failure failure = render::ReadFields(recordText, WhereIn(positions, offset), fields);
     if (!failure) failure = take(number, fields);
     if (failure) {
       Report(where + ": " + failure.reason);
@@ -399,7 +400,7 @@ Failure ForEachRecord(const std::string& name, std::string_view text, render::In
     return {};
   }
   // The array itself is broken: no record is trusted, none was written.
-  if (Failure broken = render::ForEachElement(text, At(positions), record)) {
+  if (Failure broken = render::ForEachElement(text, WhereIn(positions), record)) {
     return BadInput(name + ": " + broken.reason);
   }
   return {};
