@@ -25,10 +25,10 @@ using testing_support::PermissionsIgnored;
 using testing_support::ReadBytes;
 using testing_support::RegistryValue;
 using testing_support::ScopedEnvironment;
+using testing_support::StandInRecord;
 using testing_support::SetReadOnly;
 using testing_support::StandInBrowser;
 using testing_support::StringData;
-using testing_support::TempDir;
 using testing_support::Utf8;
 using testing_support::WriteBytes;
 
@@ -74,10 +74,9 @@ class PrintButton : public Form1Window {
     EXPECT_EQ(Registry().Get(kPageSetup, "margin_top"), (RegistryValue{kRegSz, StringData("0")}));
   }
 
-  TempDir records_;
-  const std::string record_ = records_.file("record.txt");
+  StandInRecord records_;
+  const std::string& record_ = records_.file;
   ScopedEnvironment browser_{"ZORBAL_BROWSER", StandInBrowser()};
-  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
 };
 
 TEST_F(PrintButton, WritesTheValuesThenThePdfOfTheWorkingFileAsTempPdfAndOpensIt) {
@@ -131,7 +130,7 @@ TEST_P(PrintButtonFailure, LeavesTheValuesWrittenAndAnEarlierPdfAsItWas) {
   std::optional<ScopedEnvironment> noChoice, emptyPath;
   if (!row.mode) {
     noChoice.emplace("ZORBAL_BROWSER", std::nullopt);
-    emptyPath.emplace("PATH", records_.file("empty"));
+    emptyPath.emplace("PATH", records_.folder.file("empty"));
   }
   Create();
   WriteBytes(In("temp.pdf"), kOlderPdf);
@@ -217,7 +216,7 @@ TEST_F(PrintButton, WithTheMachinesBrowserOpensAOnePageA4Pdf) {
   Print();
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
   ASSERT_EQ(OpenedAfterCreate(), std::vector<std::string>{"temp.pdf"});
-  const std::string info = records_.file("info.txt");
+  const std::string info = records_.folder.file("info.txt");
   // Both paths are the test's own temporary ones, with no quotes in them.
   const std::string command = "pdfinfo '" + Utf8(In("temp.pdf")) + "' > '" + info + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;

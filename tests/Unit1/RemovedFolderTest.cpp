@@ -13,8 +13,8 @@
 
 namespace fs = std::filesystem;
 using testing_support::ScopedEnvironment;
+using testing_support::StandInRecord;
 using testing_support::StandInBrowser;
-using testing_support::TempDir;
 
 namespace {
 
@@ -23,9 +23,8 @@ class RemovedFolder : public Form1Window {
  protected:
   void RemoveWorkingFolder() { ASSERT_TRUE(fs::remove_all(folder.path()) > 0); }
 
-  TempDir records_;
+  StandInRecord records_;
   ScopedEnvironment browser_{"ZORBAL_BROWSER", StandInBrowser()};
-  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", records_.file("record.txt")};
   ScopedEnvironment mode_{"ZORBAL_STANDIN", "pdf"};
 };
 

@@ -15,7 +15,6 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -23,8 +22,8 @@ using testing_support::NamesIn;
 using testing_support::PathOf;
 using testing_support::ReadBytes;
 using testing_support::ScopedEnvironment;
+using testing_support::StandInRecord;
 using testing_support::StandInBrowser;
-using testing_support::TempDir;
 using testing_support::Utf8;
 using testing_support::Worked;
 using testing_support::WriteBytes;
@@ -37,22 +36,14 @@ constexpr int kDocxType = 3;
 
 class SaveOverAFile : public Form1Window {
  protected:
-  SaveOverAFile() {
-#ifndef _WIN32
-    // As root the browser runs as the system's unprivileged user, and so does the
-    // stand-in that writes the record.
-    if (::geteuid() == 0) fs::permissions(records_.path(), fs::perms::all);
-#endif
-  }
   void CreateThenSave(const fs::path& target, int fileType) {
     ASSERT_TRUE(User(*Form1->Button3).Click());
     platform.AnswerNextSaveDialog(Utf8(target), fileType);
     ASSERT_TRUE(User(*Form1->Button4).Click());
   }
 
-  TempDir records_;
+  StandInRecord records_;
   ScopedEnvironment browser_{"ZORBAL_BROWSER", StandInBrowser()};
-  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", records_.file("record.txt")};
   ScopedEnvironment mode_{"ZORBAL_STANDIN", "pdf"};
 };
 

@@ -13,16 +13,12 @@
 #include "pdf/PrintSheet.h"
 #include "support/StandIn.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::ReadStandInRecord;
 using testing_support::ScopedEnvironment;
+using testing_support::StandInRecord;
 using testing_support::StandInBrowser;
-using testing_support::TempDir;
 using testing_support::Utf8;
 using testing_support::WriteBytes;
 
@@ -33,13 +29,6 @@ constexpr int kPdfType = 2;
 
 class SavePdf : public Form1Window {
  protected:
-  SavePdf() {
-#ifndef _WIN32
-    // As root the browser runs as the system's unprivileged user, and so does the
-    // stand-in that writes the record.
-    if (::geteuid() == 0) fs::permissions(records_.path(), fs::perms::all);
-#endif
-  }
 
   fs::path Work() const { return folder.path() / "temp.html"; }
 
@@ -50,10 +39,9 @@ class SavePdf : public Form1Window {
     ASSERT_TRUE(User(*Form1->Button4).Click());
   }
 
-  TempDir records_;
-  const std::string record_ = records_.file("record.txt");
+  StandInRecord records_;
+  const std::string& record_ = records_.file;
   ScopedEnvironment browser_{"ZORBAL_BROWSER", StandInBrowser()};
-  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
 };
 
 TEST_F(SavePdf, ThePdfTypeWritesThePdfOfTheWorkingFileAsItIsOnDisk) {
@@ -127,7 +115,7 @@ TEST_F(SavePdf, AFailedBrowserIsShownInTheErrorBoxAndTheTargetKeepsItsContent) {
 // print button says it in the words of printing); under Wine the test prefix holds none.
 TEST_F(SavePdf, WithoutABrowserTheBoxSaysWhatTheSaveNeedsAndTheTargetKeepsItsContent) {
   const ScopedEnvironment noChoice("ZORBAL_BROWSER", std::nullopt);
-  const ScopedEnvironment emptyPath("PATH", records_.file("empty"));
+  const ScopedEnvironment emptyPath("PATH", records_.folder.file("empty"));
   const fs::path target = folder.path() / "отчёт.pdf";
   WriteBytes(target, "an older PDF");
   CreateThenSave(target, kPdfType);

@@ -46,6 +46,7 @@ using testing_support::ProcessGone;
 using testing_support::ReadBytes;
 using testing_support::ReadStandInRecord;
 using testing_support::ScopedEnvironment;
+using testing_support::StandInRecord;
 using testing_support::SetReadOnly;
 using testing_support::StandInBrowser;
 using testing_support::TempDir;
@@ -106,18 +107,9 @@ class PdfWriter : public testing::Test {
     return options;
   }
 
-  void SetUp() override {
-#ifndef _WIN32
-    // As root the browser runs as the system's unprivileged user, and so does the stand-in
-    // that writes the record.
-    if (::geteuid() == 0) fs::permissions(records_.path(), fs::perms::all);
-#endif
-  }
-
   TempDir folder_;
-  TempDir records_;
-  const std::string record_ = records_.file("record.txt");
-  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", record_};
+  StandInRecord records_;
+  const std::string& record_ = records_.file;
   // Export folders of our own, so that what is left there is this test's; short, as a
   // browser's socket path below it must be (PdfFiles_posix.cpp).
   ShortTempDir temporary_;
@@ -285,7 +277,7 @@ TEST_P(PdfWriterFailure, SaysWhyAndLeavesTheTargetAsItWas) {
   // A machine with no browser: nothing on PATH, nothing chosen; under Wine the registry and
   // the program folders of the test prefix hold none.
   const ScopedEnvironment noChoice("ZORBAL_BROWSER", std::nullopt);
-  const ScopedEnvironment emptyPath("PATH", records_.file("empty"));
+  const ScopedEnvironment emptyPath("PATH", records_.folder.file("empty"));
   if (row.findBrowser) options.browser = std::nullopt;
 
   const std::string said = Failure(target, options);
@@ -425,7 +417,7 @@ TEST_F(PdfWriter, AFullDiskSaysSoAndLeavesTheTargetAsItWas) {
   {
     const std::string mount = temporary_.path().string() + "/t";
     fs::create_directory(mount);
-    const std::string result = records_.file("t.txt");
+    const std::string result = records_.folder.file("t.txt");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

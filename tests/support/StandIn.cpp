@@ -12,6 +12,9 @@
 #include "platform/rtl/Windows.h"
 #else
 #include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
 #endif
 
 namespace testing_support {
@@ -80,6 +83,12 @@ void ScopedEnvironment::Set(const std::string& name, const std::optional<std::st
   } else {
     ::unsetenv(name.c_str());
   }
+#endif
+}
+
+StandInRecord::StandInRecord() {
+#ifndef _WIN32
+  if (::geteuid() == 0) std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
 #endif
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace testing_support {
 
 // The stand-in's path as the program's own calls take it (a Z: path under Wine).
@@ -35,6 +37,20 @@ class ScopedEnvironment {
   static void Set(const std::string& name, const std::optional<std::string>& value);
   std::string name_;
   std::optional<std::string> saved_;
+};
+
+// Where the stand-in records its runs for one test (ZORBAL_STANDIN_RECORD): `file`, in a
+// folder of the test's own. As root the program runs the browser under an id of its own,
+// and the stand-in writes the record as that id: the folder is then open to everyone.
+class StandInRecord {
+ public:
+  StandInRecord();
+
+  TempDir folder;
+  const std::string file = folder.file("record.txt");
+
+ private:
+  ScopedEnvironment recording_{"ZORBAL_STANDIN_RECORD", file};
 };
 
 }  // namespace testing_support
