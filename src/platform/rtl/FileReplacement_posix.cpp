@@ -121,9 +121,11 @@ int KeepWhatTheOwnerGave(int fd, const std::string& target, FileReplacement::Per
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-    // The group alone we may set to any group of ours.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-      (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // The group alone we may set to any group of ours. What could be set is read back.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither: the group's bits are dropped below.
+    }
     if (::fstat(fd, &now) != 0) return errno;
   }
   mode_t mode = old.st_mode & 0777;
