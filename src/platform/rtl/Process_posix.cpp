@@ -139,6 +139,14 @@ const NoNetworkFilter& TheNoNetworkFilter() {
   return filter;
 }
 
+// The pipe ends a piped program gets: they become its descriptors 3 and 4, and its standard
+// output and error. -1: none, for a program that is only run.
+struct ChildEnds {
+  int commands = -1;
+  int replies = -1;
+  int output = -1;
+};
+
 // Everything the child needs, made before fork: after it, the child may not allocate.
 struct ChildPlan {
   const char* program;
@@ -151,11 +159,7 @@ struct ChildPlan {
   long long groupId;
   bool noNetwork;
   const sock_fprog* filter;  // with noNetwork; null: libseccomp could not make it
-  // A piped program's ends of its pipes: they become its descriptors 3 and 4, and its
-  // standard output and error. -1: none.
-  int commands = -1;
-  int replies = -1;
-  int output = -1;
+  ChildEnds ends;
 };
 
 // Reports errno to the parent through `report` and ends. Async-signal-safe.
@@ -175,12 +179,13 @@ struct ChildPlan {
     if (input < 0 || ::dup2(input, 0) < 0) ChildFailed(report);
     if (input != 0) ::close(input);
   }
-  if (plan.commands >= 0) {
-    // 3 and 4 may be taken by the pipes themselves: moved out of the way first.
-    const int commands = ::fcntl(plan.commands, F_DUPFD, 10);
-    const int replies = ::fcntl(plan.replies, F_DUPFD, 10);
+  if (plan.ends.commands >= 0) {
+    // 3 and 4 may be taken by the pipes themselves: moved out of the way first, in copies
+    // that exec closes.
+    const int commands = ::fcntl(plan.ends.commands, F_DUPFD_CLOEXEC, 10);
+    const int replies = ::fcntl(plan.ends.replies, F_DUPFD_CLOEXEC, 10);
     if (commands < 0 || replies < 0 || ::dup2(commands, 3) < 0 || ::dup2(replies, 4) < 0 ||
-        ::dup2(plan.output, 1) < 0 || ::dup2(plan.output, 2) < 0)
+        ::dup2(plan.ends.output, 1) < 0 || ::dup2(plan.ends.output, 2) < 0)
       ChildFailed(report);
   }
   if (plan.outputFile) {
@@ -217,13 +222,6 @@ struct ChildPlan {
   ChildFailed(report);
 }
 
-// The pipe ends a piped program gets; -1 for a program that is only run.
-struct ChildEnds {
-  int commands = -1;
-  int replies = -1;
-  int output = -1;
-};
-
 // Starts the program: its process id, or -1 and `error`.
 pid_t Launch(const std::vector<std::string>& argv, const ProcessOptions& options, bool tied,
              const ChildEnds& ends, int& error) {
@@ -255,10 +253,8 @@ pid_t Launch(const std::vector<std::string>& argv, const ProcessOptions& options
                  options.userId,
                  options.groupId,
                  options.noNetwork,
-                 options.noNetwork ? TheNoNetworkFilter().Program() : nullptr};
-  plan.commands = ends.commands;
-  plan.replies = ends.replies;
-  plan.output = ends.output;
+                 options.noNetwork ? TheNoNetworkFilter().Program() : nullptr,
+                 ends};
   // The child says why exec failed through a pipe that exec itself closes.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return error = errno, -1;
@@ -286,9 +282,8 @@ pid_t Launch(const std::vector<std::string>& argv, const ProcessOptions& options
   return child;
 }
 
-// A descriptor of ours that no program we start inherits and that never blocks.
+// A descriptor of ours (close-on-exec since its pipe2) that never blocks.
 void OwnEnd(int descriptor) {
-  ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
   ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
@@ -414,37 +409,26 @@ std::optional<ProcessResult> PipedProcess::End(std::chrono::milliseconds grace) 
     if (*own >= 0) ::close(*own);
     *own = -1;
   }
-  // Whatever it still prints until it ends is kept as well.
-  const auto deadline = Clock::now() + grace;
-  bool ended = false;
-  for (;;) {
-    siginfo_t info{};
-    const int waited =
-        ::waitid(P_PID, static_cast<id_t>(parts_->child), &info, WEXITED | WNOHANG | WNOWAIT);
-    ended = waited < 0 ? errno != EINTR : info.si_pid == parts_->child;
-    if (ended || Clock::now() >= deadline) break;
-    if (parts_->output >= 0) {
-      char buffer[4096];
-      const ssize_t got = ::read(parts_->output, buffer, sizeof buffer);
-      if (got > 0) KeepOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  // The whole group goes, whether its leader ended on its own or not: while the leader is
-  // unreaped the group's number is still its own, so no other process can be hit.
-  ::kill(-parts_->child, SIGKILL);
-  int status = 0;
-  Reap(parts_->child, status);
-  if (parts_->output >= 0) {
+  // Whatever it prints until it ends is kept as well; then the whole group goes, whether
+  // its leader ended on its own or not.
+  // One read at a time while it runs (a program that never stops printing cannot hold the
+  // wait), all that is left once it has gone.
+  const auto keepPrinted = [this] {
     char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(parts_->output, buffer, sizeof buffer)) > 0)
-      KeepOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
-    ::close(parts_->output);
-    parts_->output = -1;
+    const ssize_t got = parts_->output >= 0 ? ::read(parts_->output, buffer, sizeof buffer) : 0;
+    if (got > 0) KeepOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
+    return got > 0;
+  };
+  const ProcessResult result = WaitWithLimit(parts_->child, grace, [&] {
+    keepPrinted();
+    return false;
+  });
+  while (keepPrinted()) {
   }
-  if (!ended) return std::nullopt;
-  return Ended(status);
+  if (parts_->output >= 0) ::close(parts_->output);
+  parts_->output = -1;
+  if (result.ending == ProcessResult::Ending::TimedOut) return std::nullopt;
+  return result;
 }
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {

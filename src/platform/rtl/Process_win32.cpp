@@ -217,7 +217,9 @@ std::unique_ptr<PipedProcess> PipedProcess::Start(const std::vector<std::string>
   parts->process = Handle(started.hProcess);
   const Handle thread(started.hThread);
   parts->job = KillingJob();
-  if (parts->job) AssignProcessToJobObject(parts->job.get(), parts->process.get());
+  // Without a job (a system that refuses nesting) only the program itself can be ended.
+  if (parts->job && !AssignProcessToJobObject(parts->job.get(), parts->process.get()))
+    parts->job.reset();
   ResumeThread(thread.get());
   error = 0;
   return std::unique_ptr<PipedProcess>(new PipedProcess(std::move(parts)));
