@@ -92,24 +92,23 @@ int OpenErrorCode(const std::string& path, int error) {
   return CodeFromErrno(error);
 }
 
-// FILE_SHARE_READ for one open file description: readers share, a writer is
-// alone. Non-blocking, whole file; it also holds between two descriptors of one
-// process, which classic POSIX record locks do not.
+// FILE_SHARE_READ for one open file description: readers share, a writer is alone.
 Failure Lock(int fd, Access access) {
-  struct flock lock {};
-  lock.l_type = access == Access::Read ? F_RDLCK : F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 0;  // to the end, however far the file grows
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {};
-  const int error = errno;
-  if (error == EAGAIN || error == EACCES) return {kErrorSharingViolation, SystemReason(error)};
+  const int error = LockWhole(fd, access == Access::Read ? F_RDLCK : F_WRLCK);
+  if (error == 0) return {};
+  if (error == EAGAIN) return {kErrorSharingViolation, SystemReason(error)};
   return FailureOf(error);
 }
 
 }  // namespace
 
-int WindowsCodeOf(int error) { return CodeFromErrno(error); }
+int LockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;  // l_start and l_len 0: the whole file, to its end
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  return errno == EACCES ? EAGAIN : errno;
+}
 
 int WindowsCodeOf(int error, const std::string& path) {
   return error == ENOENT ? MissingCode(path) : CodeFromErrno(error);

@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/rtl/FileApi.h"
 #include "platform/rtl/FileApi_posix.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/PathFolder.h"
 #include "platform/rtl/SystemReason.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -72,9 +74,9 @@ std::string TemporaryName(const std::string& target, const std::string& suffix) 
   const std::string tail = ".tmp-" + suffix;
   std::size_t nameEnd = target.size();
   if (nameEnd - nameStart + tail.size() > kNameLimit) {
-    nameEnd = nameStart + kNameLimit - tail.size();
-    while (nameEnd > nameStart && (static_cast<unsigned char>(target[nameEnd]) & 0xC0) == 0x80)
-      --nameEnd;
+    nameEnd = nameStart +
+              utf8::CutToBytes(std::string_view(target).substr(nameStart), kNameLimit - tail.size())
+                  .size();
   }
   return target.substr(0, nameEnd) + tail;
 }
@@ -89,18 +91,11 @@ bool TemporaryOf(const std::string& name, const std::string& sample) {
 }
 
 // A temporary is held by its writer for as long as the writer may still use it: an
-// open-file-description lock, which the kernel lets go however the writer ends (a kill
-// included). So a temporary whose lock can be had is a leftover, and one whose lock
-// cannot is a running replacement's, this program's or another's. Writers take a write
-// lock, the sweep a read lock, which needs no right to write the file. 0, EAGAIN when
-// another holds it, or another errno for a file system that keeps no such locks.
-int LockWhole(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
-  return errno == EACCES ? EAGAIN : errno;
-}
+// open-file-description lock (file_api::LockWhole), which the kernel lets go however the
+// writer ends (a kill included). So a temporary whose lock can be had is a leftover, and
+// one whose lock cannot is a running replacement's, this program's or another's. Writers
+// take a write lock, the sweep a read lock, which needs no right to write the file.
+using file_api::LockWhole;
 
 bool SameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
