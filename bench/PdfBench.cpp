@@ -28,7 +28,6 @@
 #include "pdf/PdfWriter.h"
 #include "pdf/PrintSheet.h"
 #include "platform/rtl/Process.h"
-#include "platform/rtl/StringTextOutput.h"
 #include "support/TypicalFields.h"
 #include "titlepage/TitlePage.h"
 
@@ -41,9 +40,7 @@ using Clock = std::chrono::steady_clock;
 std::string Document(int number) {
   TTitlePageFields fields = TypicalFields();
   if (number > 0) fields.Performer = "Студент " + std::to_string(number);
-  StringTextOutput memory;
-  WriteTitlePage(fields, memory);
-  return memory.Take();
+  return TitlePageBytes(fields);
 }
 
 double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }

@@ -10,7 +10,6 @@
 
 #include "docx/DocxWriter.h"
 #include "pdf/PrintSheet.h"
-#include "platform/rtl/StringTextOutput.h"
 #include "render/FieldNames.h"
 #include "titlepage/TitlePage.h"
 
@@ -36,17 +35,11 @@ val BytesOf(const std::string& bytes) {
                              bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()))));
 }
 
-std::string PageOf(const TTitlePageFields& fields) {
-  StringTextOutput page;
-  WriteTitlePage(fields, page);
-  return page.Take();
-}
-
 // The page's bytes, exactly as the desktop's working file holds them.
-val TitlePage(const val& values) { return BytesOf(PageOf(FieldsOf(values))); }
+val TitlePage(const val& values) { return BytesOf(TitlePageBytes(FieldsOf(values))); }
 
 // The copy that is printed: the page with the print sheet of the desktop's PDF.
-val PrintCopy(const val& values) { return BytesOf(WithPrintSheet(PageOf(FieldsOf(values)))); }
+val PrintCopy(const val& values) { return BytesOf(WithPrintSheet(TitlePageBytes(FieldsOf(values)))); }
 
 // The Word document, written at `writtenMs` (milliseconds since 1970, as Date.now()).
 val WordDocument(const val& values, double writtenMs) {

@@ -36,7 +36,6 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Failure.h"
-#include "platform/rtl/StringTextOutput.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/rtl/TextOutput.h"
 #include "platform/rtl/WindowsErrors.h"
@@ -236,12 +235,6 @@ std::string FileFailure(const std::string& target, const Exception& e) {
   return target + ": " + e.Message();
 }
 
-std::string DocumentOf(const TTitlePageFields& fields) {
-  StringTextOutput document;
-  WriteTitlePage(fields, document);
-  return std::string(document.Bytes());
-}
-
 // A binary file (`what`, of names ending in `extension`) is never poured onto a terminal.
 Failure RefuseTerminal(const std::string& what, const std::string& extension) {
   if (!render::IsTerminal(stdout)) return {};
@@ -267,14 +260,11 @@ PdfOptions PrintedBy(PdfPrinter& printer, const TTitlePageFields& fields) {
   return options;
 }
 
-// The writers below raise the window's own exceptions (EInOutError, EPdfError): each is
-// caught at the one step that called it and becomes the run's message.
-
-// The page's print-ready PDF at `target`.
-Failure WritePdfFile(const TTitlePageFields& fields, const std::string& target,
-                     PdfPrinter& printer) {
+// The writers raise the window's own exceptions (EInOutError, EPdfError): `write`, which
+// writes the file `target`, is run here, and what it raises becomes the run's message.
+Failure WriteFile(const std::string& target, const std::function<void()>& write) {
   try {
-    WritePdf(DocumentOf(fields), target, PrintedBy(printer, fields));
+    write();
   } catch (const Exception& e) {
     return OutputFailed(FileFailure(target, e));
   }
@@ -286,7 +276,7 @@ Failure WritePdfToStandardOutput(const TTitlePageFields& fields, PdfPrinter& pri
   if (Failure refused = RefuseTerminal("a PDF", ".pdf")) return refused;
   std::string bytes;
   try {
-    bytes = PdfOf(DocumentOf(fields), PrintedBy(printer, fields));
+    bytes = PdfOf(TitlePageBytes(fields), PrintedBy(printer, fields));
   } catch (const Exception& e) {
     return OutputFailed("standard output: " + e.Message());
   }
@@ -299,12 +289,7 @@ Failure WriteDocxFile(const std::vector<TTitlePageFields>& pages, const std::str
     if (Failure refused = RefuseTerminal("a Word document", ".docx")) return refused;
     return PutOnStandardOutput(DocxBytes(pages, std::chrono::system_clock::now()));
   }
-  try {
-    WriteDocx(pages, target);
-  } catch (const Exception& e) {
-    return OutputFailed(FileFailure(target, e));
-  }
-  return {};
+  return WriteFile(target, [&] { WriteDocx(pages, target); });
 }
 
 // The output step: one page to one target. "-" is standard output; a PDF is printed by
@@ -314,23 +299,21 @@ Failure WritePage(const TTitlePageFields& fields, const std::string& target, Out
                   PdfPrinter& printer) {
   if (type == OutputType::Docx) return WriteDocxFile({fields}, target);
   if (type == OutputType::Pdf) {
-    return target == "-" ? WritePdfToStandardOutput(fields, printer)
-                         : WritePdfFile(fields, target, printer);
+    if (target == "-") return WritePdfToStandardOutput(fields, printer);
+    return WriteFile(target,
+                     [&] { WritePdf(TitlePageBytes(fields), target, PrintedBy(printer, fields)); });
   }
   if (target == "-") {
     StandardOutput out;
     WriteTitlePage(fields, out);
     return out.Finish();
   }
-  try {
+  return WriteFile(target, [&] {
     TextFile file;
     file.Rewrite(target);
     WriteTitlePage(fields, file);
     file.CloseFile();
-  } catch (const Exception& e) {
-    return OutputFailed(FileFailure(target, e));
-  }
-  return {};
+  });
 }
 
 // One message on standard error; what came from outside in it cannot steer the terminal.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/StringTextOutput.h"
 
 namespace {
 
@@ -182,4 +183,10 @@ void WriteTitlePage(const TTitlePageFields& fields, TextOutput& out) {
     if (!text.second.empty()) bytes += Utf8ToCp1251Html(text.second);
     out.WriteLn(bytes);
   }
+}
+
+std::string TitlePageBytes(const TTitlePageFields& fields) {
+  StringTextOutput document;
+  WriteTitlePage(fields, document);
+  return document.Take();
 }

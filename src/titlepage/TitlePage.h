@@ -29,3 +29,7 @@ struct TTitlePageFields {
 // lacks as "&#N;", nothing else escaped), one WriteLn per line. A failing line
 // ends the document: its exception leaves and no later line is written.
 void WriteTitlePage(const TTitlePageFields& fields, TextOutput& out);
+
+// The whole document's bytes, as the working file holds them, for a caller that sends them
+// elsewhere than a file (a PDF's page, the web page, standard output checked whole).
+std::string TitlePageBytes(const TTitlePageFields& fields);
