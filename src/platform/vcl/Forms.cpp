@@ -36,17 +36,16 @@ void TForm::DoCreate() noexcept {
   }
 }
 
-void TForm::NameBeside(const TComponentDesign& design, TControl* control) {
-  if (previous_ && control) {
-    if (ListNames(*previousDesign_, design)) {
-      if (auto* list = dynamic_cast<TComboBox*>(previous_)) list->NameByChoice(*control);
-    } else if (LabelNamesCheckBox(*previousDesign_, design)) {
-      if (auto* label = dynamic_cast<TLabel*>(control))
-        previous_->SetAccessibleName(label->Caption());
-    }
+void TForm::NameBeside(const TComponentDesign& firstDesign, TObject& first,
+                       const TComponentDesign& secondDesign, TObject& second) {
+  auto* previous = dynamic_cast<TControl*>(&first);
+  auto* control = dynamic_cast<TControl*>(&second);
+  if (!previous || !control) return;
+  if (ListNames(firstDesign, secondDesign)) {
+    if (auto* list = dynamic_cast<TComboBox*>(previous)) list->NameByChoice(*control);
+  } else if (LabelNamesCheckBox(firstDesign, secondDesign)) {
+    if (auto* label = dynamic_cast<TLabel*>(control)) previous->SetAccessibleName(label->Caption());
   }
-  previousDesign_ = &design;
-  previous_ = control;
 }
 
 bool TForm::CloseQueryRequested() noexcept {

@@ -45,10 +45,11 @@ class TForm : public TObject, protected FormEvents {
 
  private:
   bool CloseQueryRequested() noexcept override;
-  // Called for each component as it is made, in the design's order (null for one that
-  // is not a control): names the control before it, or this one, for a screen reader
+  // For two components made one after the other (`first` and `second`, of the designs
+  // `firstDesign` and `secondDesign`): names one of them by the other for a screen reader
   // when the two stand beside each other (LabelBeside.h).
-  void NameBeside(const TComponentDesign& design, TControl* control);
+  static void NameBeside(const TComponentDesign& firstDesign, TObject& first,
+                         const TComponentDesign& secondDesign, TObject& second);
 
   template <class Form>
   static TNotifyEvent HandlerOf(Form& form, void (Form::*handler)(TObject*)) {
@@ -60,9 +61,6 @@ class TForm : public TObject, protected FormEvents {
   std::unique_ptr<FormPeer> peer_;
   // The controls and the dialog, in creation order; they go before the window.
   std::vector<std::unique_ptr<TObject>> components_;
-  // The component made last, while the form's components are made.
-  const TComponentDesign* previousDesign_ = nullptr;
-  TControl* previous_ = nullptr;
 };
 
 template <class Form>
@@ -78,13 +76,13 @@ void TForm::CreateComponents(Form& form, const TFormDesign<Form>& design) {
           else if constexpr (requires { component->OnClick; })
             component->OnClick = HandlerOf(form, row.OnEvent);
           form.*member = component.get();
-          if constexpr (std::is_base_of_v<TControl, Component>)
-            NameBeside(row, component.get());
-          else
-            NameBeside(row, nullptr);
           components_.push_back(std::move(component));
         },
         row.Member);
+  }
+  for (std::size_t i = 1; i < components_.size(); ++i) {
+    NameBeside(design.Components[i - 1], *components_[i - 1], design.Components[i],
+               *components_[i]);
   }
   OnCreate = HandlerOf(form, design.OnCreate);
   if (design.OnCloseQuery) {

@@ -29,7 +29,7 @@ extern "C" void NoteEndSignal(int signal) {
 
 }  // namespace
 
-EndSignals::EndSignals(std::function<void(int)> onEnd) : onEnd_(std::move(onEnd)) {
+EndSignals::EndSignals(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
     throw std::runtime_error("no pipe for the end signals");
@@ -55,9 +55,9 @@ EndSignals::~EndSignals() {
 }
 
 void EndSignals::Drain() {
-  unsigned char numbers[16];
+  unsigned char noted[16];
   ssize_t count = 0;
-  while ((count = ::read(static_cast<int>(readEnd_.get()), numbers, sizeof numbers)) > 0) {
-    for (ssize_t i = 0; i < count; ++i) onEnd_(numbers[i]);
+  while ((count = ::read(static_cast<int>(readEnd_.get()), noted, sizeof noted)) > 0) {
+    for (ssize_t i = 0; i < count; ++i) onEnd_();
   }
 }

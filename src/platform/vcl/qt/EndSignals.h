@@ -14,7 +14,7 @@ class EndSignals {
  public:
   // Installs the handlers; `onEnd` runs on the GUI thread, from the event loop, once for
   // each signal that came. Needs the application object. One object lives at a time.
-  explicit EndSignals(std::function<void(int signal)> onEnd);
+  explicit EndSignals(std::function<void()> onEnd);
   // The signals' default actions again, and the pipe closed.
   ~EndSignals();
   EndSignals(const EndSignals&) = delete;
@@ -26,5 +26,5 @@ class EndSignals {
   file_api::FileHandle readEnd_;
   file_api::FileHandle writeEnd_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  std::function<void(int)> onEnd_;
+  std::function<void()> onEnd_;
 };

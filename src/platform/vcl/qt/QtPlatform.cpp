@@ -113,7 +113,7 @@ QtPlatform::QtPlatform() {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qtTexts_.get());
   }
-  endSignals_ = std::make_unique<EndSignals>([this](int) { EndOnSignal(); });
+  endSignals_ = std::make_unique<EndSignals>([this] { EndOnSignal(); });
 }
 
 QtPlatform::~QtPlatform() = default;
